@@ -1,0 +1,45 @@
+// Byte encodings of the record files: 16-bit words, MBF numbers, fixed text.
+//
+// Pure functions over a record buffer and an offset; little-endian by shifts,
+// never a struct laid over a buffer. An offset or width that does not fit the
+// buffer throws std::out_of_range (a programming error, never a data error:
+// records are always read whole, beyond the end of a file as zero bytes).
+//
+// Microsoft Binary Format (MBF):
+//   single, 4 bytes: bytes 0-2 mantissa little-endian, sign in the top bit of
+//     byte 2, leading 1 implied; byte 3 exponent, bias 129; exponent 0 = 0.
+//     1 = 00 00 00 81, 2 = 00 00 00 82, 22 = 00 00 30 85.
+//   double, 8 bytes: bytes 0-6 mantissa, sign in the top bit of byte 6;
+//     byte 7 exponent, bias 129. 1 = 00 00 00 00 00 00 00 81.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+using MutableBytes = std::span<std::uint8_t>;
+
+// 16-bit two's complement, little-endian.
+std::int16_t getWord(ByteView b, std::size_t offset);
+void putWord(MutableBytes b, std::size_t offset, std::int16_t value);
+
+// Fixed-width text: the bytes as stored (code page 437), no trimming.
+std::string getText(ByteView b, std::size_t offset, std::size_t width);
+// Writes `text` left-aligned, filled with blanks to `width`, cut at `width`.
+void putText(MutableBytes b, std::size_t offset, std::size_t width, std::string_view text);
+
+// MBF numbers. Values too large for MBF are stored as the largest MBF value of
+// their sign; values too small become 0. NaN is stored as 0.
+float getMbfSingle(ByteView b, std::size_t offset);
+void putMbfSingle(MutableBytes b, std::size_t offset, float value);
+double getMbfDouble(ByteView b, std::size_t offset);
+void putMbfDouble(MutableBytes b, std::size_t offset, double value);
+
+}  // namespace base

@@ -1,0 +1,24 @@
+// Code page 437: the PC character set of every stored and shown byte.
+//
+// All 256 codes map to a Unicode glyph (control codes 1-31 and 127 to their PC
+// pictures, 0 to a blank), so no stored byte ever reaches a terminal raw.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+char32_t cp437ToUnicode(std::uint8_t code);
+// The code whose glyph is `cp`; nothing when code page 437 has no such glyph.
+std::optional<std::uint8_t> unicodeToCp437(char32_t cp);
+
+std::string cp437ToUtf8(std::string_view bytes);
+// Decodes UTF-8; characters outside code page 437 and malformed bytes become '?'.
+std::string utf8ToCp437(std::string_view utf8);
+// Appends the UTF-8 encoding of one code point.
+void appendUtf8(std::string& out, char32_t cp);
+
+}  // namespace console

@@ -1,0 +1,113 @@
+// Screen: the in-memory text display of 4 pages x 25 rows x 80 cells.
+//
+// Everything the program draws goes here; only console::Terminal knows the
+// real terminal. A cell is a code-page-437 character and an attribute byte
+// (bits 0-3 foreground, 4-6 background, 7 blink). Printing follows the old
+// BASIC rules: text goes at the cursor of the active page, wraps after column
+// 80, a line end moves to column 1 of the next row, and a line end on the last
+// row of the scrolling area (rows 1-24) scrolls that area up one row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+inline constexpr int Rows = 25;
+inline constexpr int Columns = 80;
+inline constexpr int PageCount = 4;
+inline constexpr int ScrollBottom = 24;  // last row of the scrolling area
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 7;
+  friend bool operator==(Cell, Cell) = default;
+};
+
+// The attribute byte for a foreground colour 0-31 (16-31 blink) on a background 0-15.
+std::uint8_t makeAttribute(int foreground, int background);
+
+class Screen {
+ public:
+  Screen();
+
+  // Pages. Switching to a page other than 0 on a one-page display raises
+  // DosError 5, as the console did.
+  void setPages(int active, int visible);
+  void setActivePage(int page) { setPages(page, visible_); }
+  int activePage() const { return active_; }
+  int visiblePage() const { return visible_; }
+  void setOnePageDisplay(bool onePage) { onePageDisplay_ = onePage; }
+
+  // Colours used by the following output and clearing.
+  void color(int foreground, int background);
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  std::uint8_t attribute() const { return attr_; }
+  void setBorder(int colour) { border_ = colour; }
+  int border() const { return border_; }
+
+  // Cursor (1-based). Positions outside the screen are clamped.
+  void locate(int row, int column);
+  int row() const { return row_; }
+  int column() const { return column_ > Columns ? Columns : column_; }
+  void showCursor(bool visible);
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorShape(int startLine, int endLine);
+  int cursorStart() const { return cursorStart_; }
+  int cursorEnd() const { return cursorEnd_; }
+
+  // Printing on the active page. Character 7 sounds the bell and leaves the cell.
+  void print(std::string_view text);
+  void printLine(std::string_view text = {});
+  void printChar(std::uint8_t ch);
+  // Clears the active page in the current colours and homes the cursor.
+  void cls();
+  // Writes `count` blanks at (row, column) in the current colours; the cursor
+  // ends after them (a common way the program erases a stretch of a row).
+  void blank(int row, int column, int count);
+  // print() at a position.
+  void printAt(int row, int column, std::string_view text);
+
+  // Direct cell access; rows and columns 1-based.
+  Cell cell(int page, int row, int column) const;
+  void setCell(int page, int row, int column, Cell c);
+  Cell visibleCell(int row, int column) const { return cell(visible_, row, column); }
+  Cell activeCell(int row, int column) const { return cell(active_, row, column); }
+
+  int bellCount() const { return bells_; }
+  // Grows by one with every change that can alter what the terminal shows.
+  std::uint64_t version() const { return version_; }
+
+  // Test and diagnostic views, characters shown as UTF-8.
+  std::string rowText(int row) const;  // of the visible page
+  std::string pageRowText(int page, int row) const;
+  std::string dump() const;  // the visible page, 25 lines
+
+ private:
+  using Page = std::array<Cell, Rows * Columns>;
+  Cell& at(int page, int row, int column);
+  void lineEnd();
+  void scrollUp();
+  void touch() { ++version_; }
+
+  std::array<Page, PageCount> pages_{};
+  int active_ = 0;
+  int visible_ = 0;
+  bool onePageDisplay_ = false;
+  int fg_ = 7;
+  int bg_ = 0;
+  std::uint8_t attr_ = 7;
+  int border_ = 0;
+  int row_ = 1;
+  int column_ = 1;  // 81 after a write in column 80: the wrap is pending
+  bool cursorVisible_ = true;
+  int cursorStart_ = 4;
+  int cursorEnd_ = 7;
+  int bells_ = 0;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,62 @@
+// FileSystem: DOS file names resolved to host paths, and the fault hook.
+//
+// A DOS name is an optional drive letter and colon, up to 8 characters, a dot
+// and up to 3 characters. Without a drive letter it lives in the current
+// directory; C: is the current directory unless STAMPS_DRIVE_C says otherwise;
+// drive X is the directory named by STAMPS_DRIVE_X. Names are looked up
+// ignoring case (an existing file whose name matches ignoring case is used);
+// a new file gets its name in capitals.
+//
+// Failures are DosErrors: unmapped drive 76, mapped drive whose directory does
+// not exist 71, bad name 64; errno of host calls maps through dosErrorOf().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+
+namespace platform {
+
+struct FileOp {
+  enum Kind { Open, Read, Write, Close } kind;
+  std::string dosName;  // as the program named the file
+  long long sequence;   // 1 for the first operation since the hook was set
+};
+
+// Test hook: returns 0 to let an operation go on, or the error number to fail
+// it with (raised as a DosError before the operation touches the file).
+using FaultHook = std::function<int(const FileOp&)>;
+// Fails the n-th operation (counting from 1 after installation) with `error`.
+FaultHook failNth(long long n, int error);
+
+// The DOS error number for an errno of a failed host call: ENOENT 53,
+// ENOTDIR 76, EACCES/EPERM/EROFS 70, ENOSPC/EDQUOT 61, EIO 72,
+// ENAMETOOLONG/EINVAL 64, EMFILE/ENFILE 67, others 75.
+int dosErrorOf(int errnoValue);
+
+class FileSystem {
+ public:
+  explicit FileSystem(std::filesystem::path currentDirectory = std::filesystem::current_path(),
+                      EnvLookup env = systemEnvironment());
+
+  // The host path for a DOS name: the existing file matching ignoring case,
+  // else the path a new file gets (name in capitals). Throws DosError.
+  std::filesystem::path resolve(std::string_view dosName) const;
+
+  void setFaultHook(FaultHook hook);
+  // Runs the hook for one operation; throws DosError when it says so.
+  void check(FileOp::Kind kind, std::string_view dosName);
+
+  const std::filesystem::path& currentDirectory() const { return cwd_; }
+
+ private:
+  std::filesystem::path cwd_;
+  EnvLookup env_;
+  FaultHook hook_;
+  long long sequence_ = 0;
+};
+
+}  // namespace platform
