@@ -1,0 +1,80 @@
+// Context: what every screen of the program works with, passed by reference.
+//
+// The shell owns the run state and the open files; the screen, keyboard, file
+// system and printer are the platform adapters. The functions of the main
+// menu and the index upkeep live in folders above the shell, so the program's
+// main installs them here; an empty function means "not available".
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "platform/file_system.h"
+#include "platform/printer.h"
+#include "shell/catalog_files.h"
+#include "shell/run_state.h"
+
+namespace ndx {
+class KeyIndex;
+}
+
+namespace shell {
+
+// Where the run goes next. Screens return one of these; the shell loop
+// dispatches it, so no screen calls another and the stack never grows.
+enum class Next {
+  restartProgram,    // close all files, then restartCatalog with firstPass set
+  restartCatalog,    // page mode back to several pages, pages cleared, all reloaded
+  keepPageRestart,   // as restartCatalog but keeping the page mode (error handler)
+  pageModeFallback,  // key set-up onwards, pages not cleared (error handler)
+  reloadSettings,    // settings reread, catalogue files reopened, menu drawn
+  openCatalog,       // the catalogue files opened from the settings just read
+  showMainMenu,      // menu drawn, nothing reloaded
+  fileNameScreen,    // main menu item 5, also reached from errors and the digit message
+  levelScreen,       // main menu item 6
+  newEntries,        // main menu item 1
+  editEntries,       // main menu item 2
+  searchEntries,     // main menu item 3
+  runUtilities,      // main menu item 4: hand over to the utilities program
+  exitProgram,       // closing screen, then the end
+  endProgram,        // the end at once: indexes and files closed, no closing screen
+};
+
+struct Context;
+using ScreenFunction = std::function<Next(Context&)>;
+
+struct Functions {
+  ScreenFunction newEntries;
+  ScreenFunction editEntries;
+  ScreenFunction searchEntries;
+  // Index upkeep: open (after the names are built) and close the three indexes.
+  std::function<void(Context&)> openIndexes;
+  std::function<void(Context&)> closeIndexes;
+  // Redraws the entry form's first page (after the printer ran out of paper).
+  std::function<void(Context&)> redrawFirstPage;
+};
+
+struct TerminalHooks {
+  std::function<void()> suspend;  // restore the user's terminal (before a hand-over)
+  std::function<void()> resume;   // take the terminal back (a failed hand-over)
+};
+
+struct Context {
+  RunState& state;
+  console::Screen& screen;
+  console::Keyboard& keyboard;
+  platform::FileSystem& fs;
+  platform::Printer& printer;
+  CatalogFiles& files;
+  Functions functions;
+  TerminalHooks terminal;
+  ndx::KeyIndex* keyIndex = nullptr;
+  std::filesystem::path selfExecutable;
+  platform::EnvLookup env = platform::systemEnvironment();
+  // Replaces this process by another program; returns only on failure (errno).
+  std::function<int(const std::filesystem::path&)> exec;
+};
+
+}  // namespace shell

@@ -1,0 +1,51 @@
+// Screen conventions shared by every screen: the three colour combinations,
+// title bars, key legends, numbers in messages and the wait-for-a-key prompts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/context.h"
+
+namespace shell {
+
+// Characters of code page 437 the screens draw with.
+namespace glyph {
+inline constexpr char RightMark = 16;   // after an input field, in titles
+inline constexpr char LeftMark = 17;    // before an input field, in titles
+inline constexpr char PageMark = static_cast<char>(176);  // one-page mode mark of the menu
+inline constexpr char Filler = static_cast<char>(177);    // free positions of an input field
+inline constexpr char Bar = static_cast<char>(178);       // title bars
+inline constexpr char Block = static_cast<char>(219);     // memo screen background
+inline constexpr char Bell = 7;
+}  // namespace glyph
+
+// foregroundColor on backgroundColor.
+void normalColors(Context& ctx);
+// backgroundColor on foregroundColor: legends, highlights, status rows.
+void reverseColors(Context& ctx);
+// accentColor on the current background: the marks around input fields.
+void accentColors(Context& ctx);
+
+// 18 characters of code 178, without a line end.
+void titleBar(Context& ctx);
+// Row 1: 75 characters of code 178, the title framed by blanks from column 18.
+void workScreenTitle(Context& ctx, std::string_view title);
+// A legend in reverse colours at (row, column), then normal colours again.
+void legend(Context& ctx, int row, int column, std::string_view text);
+
+// A number as a message shows it: sign blank or "-", digits, one trailing blank.
+std::string printedNumber(double value);
+
+// Writes `prompt` at the cursor without a line end and waits for one key,
+// which is dropped.
+void waitPrompt(Context& ctx, std::string_view prompt);
+
+inline constexpr std::string_view PushAnyKey = "Push any key... ";
+inline constexpr std::string_view PushAnyKeyToContinue = "Push any key to continue... ";
+inline constexpr std::string_view PushAnyKeyForMenu = "Push any key for menu... ";
+inline constexpr std::string_view PushAnyKeyToStartOver = "Push any key to start over... ";
+inline constexpr std::string_view PushAnyKeyToChangeFilename =
+    "Push any key to change filename... ";
+
+}  // namespace shell

@@ -1,0 +1,29 @@
+// The start-up stages that bring a catalogue on line, re-entered through the
+// shell entries (restartProgram, restartCatalog, reloadSettings, ...).
+//
+//   stage 1  program start: screen cleared, cursor set, first line written
+//   restartProgram   all files closed, firstPass set            -> restartCatalog
+//   restartCatalog   several pages again, one key discarded     -> keepPageRestart
+//   keepPageRestart  pages 1-3 cleared in several-page mode     -> pageModeFallback
+//   pageModeFallback loading notice unless firstPass           -> reloadSettings
+//   reloadSettings   one key discarded, settings file read      -> openCatalog
+//   openCatalog      names derived, indexes opened, header and
+//                    entry files opened                          -> showMainMenu
+#pragma once
+
+#include "shell/context.h"
+
+namespace shell {
+
+void programStart(Context& ctx);
+Next restartProgram(Context& ctx);
+Next restartCatalog(Context& ctx);
+Next keepPageRestart(Context& ctx);
+Next keySetup(Context& ctx);
+Next reloadSettings(Context& ctx);
+Next openCatalog(Context& ctx);
+
+// Closes the three indexes when the index upkeep is installed.
+void closeIndexes(Context& ctx);
+
+}  // namespace shell

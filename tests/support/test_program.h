@@ -1,0 +1,145 @@
+// TestProgram: the whole catalogue program in a temporary directory, driven
+// by a keyboard script, for scenario tests.
+//
+// run() starts the program from the beginning (as a user starting it again)
+// and returns when it ends or when the script runs out; the files stay in the
+// directory between runs. Tests then read the screen as text and the files
+// as bytes, the way a user or the utilities program would.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/bytes.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "platform/file_system.h"
+#include "platform/printer.h"
+#include "platform/record_file.h"
+#include "shell/context.h"
+#include "shell/shell_loop.h"
+
+namespace testing_support {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "stamps-test-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class TestProgram {
+ public:
+  // `install` may add menu functions and hooks to the context before each run.
+  using Installer = std::function<void(shell::Context&)>;
+
+  explicit TestProgram(Installer install = {}) : install_(std::move(install)) {}
+
+  // Environment seen by the program (drive mappings, printer destination).
+  std::map<std::string, std::string> env;
+  platform::FaultHook faultHook;
+  std::function<int(long long)> printerFault;
+  bool onePageDisplay = false;
+
+  // Runs the program with `keys`; true when it ended by itself.
+  bool run(std::string_view keys) {
+    screen_ = std::make_unique<console::Screen>();
+    screen_->setOnePageDisplay(onePageDisplay);
+    script_ = std::make_unique<console::ScriptedKeyboard>(keys);
+    script_->onSnapshot([this] { snapshots.push_back(screen_->dump()); });
+    keyboard_ = std::make_unique<console::Keyboard>(*script_);
+    auto lookup = [this](std::string_view name) -> std::optional<std::string> {
+      auto it = env.find(std::string(name));
+      if (it == env.end()) return std::nullopt;
+      return it->second;
+    };
+    fs_ = std::make_unique<platform::FileSystem>(dir_.path(), lookup);
+    if (faultHook) fs_->setFaultHook(faultHook);
+    if (!env.count("STAMPS_PRINTER")) env["STAMPS_PRINTER"] = (dir_.path() / "PRINTER.OUT").string();
+    printer_ = std::make_unique<platform::Printer>(lookup);
+    if (printerFault) printer_->setFaultHook(printerFault);
+    files_ = std::make_unique<shell::CatalogFiles>();
+    state_ = std::make_unique<shell::RunState>();
+    ctx_ = std::make_unique<shell::Context>(shell::Context{
+        *state_, *screen_, *keyboard_, *fs_, *printer_, *files_, {}, {}, nullptr, {}, lookup,
+        {}});
+    if (install_) install_(*ctx_);
+    try {
+      shell::runProgram(*ctx_);
+      return true;
+    } catch (const console::ScriptEnded&) {
+      return false;
+    }
+  }
+
+  console::Screen& screen() { return *screen_; }
+  shell::RunState& state() { return *state_; }
+  shell::Context& context() { return *ctx_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+  std::vector<std::string> snapshots;
+
+  // The visible row (1-based) as UTF-8 text.
+  std::string row(int r) const { return screen_->rowText(r); }
+  // `width` characters of the visible row from `column`.
+  std::string text(int r, int column, int width) const {
+    std::string bytes;
+    for (int c = column; c < column + width; ++c)
+      bytes += static_cast<char>(screen_->visibleCell(r, c).ch);
+    return bytes;
+  }
+  std::uint8_t attribute(int r, int column) const { return screen_->visibleCell(r, column).attr; }
+
+  bool exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
+  base::Bytes fileBytes(const std::string& name) const {
+    std::ifstream in(dir_.path() / name, std::ios::binary);
+    return base::Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  // Record n of a file as stored (zero bytes beyond the end).
+  base::Bytes record(const std::string& name, std::size_t length, std::uint32_t n) const {
+    base::Bytes all = fileBytes(name);
+    base::Bytes r(length, 0);
+    std::size_t from = (n - 1) * length;
+    for (std::size_t i = 0; i < length && from + i < all.size(); ++i) r[i] = all[from + i];
+    return r;
+  }
+  void writeRecord(const std::string& name, std::size_t length, std::uint32_t n,
+                   const base::Bytes& bytes) {
+    platform::FileSystem fs(dir_.path(), [](std::string_view) { return std::nullopt; });
+    platform::RecordFile f;
+    f.open(fs, name, length);
+    base::Bytes r = bytes;
+    r.resize(length, 0);
+    f.write(n, r);
+  }
+
+ private:
+  Installer install_;
+  TempDir dir_;
+  std::unique_ptr<console::Screen> screen_;
+  std::unique_ptr<console::ScriptedKeyboard> script_;
+  std::unique_ptr<console::Keyboard> keyboard_;
+  std::unique_ptr<platform::FileSystem> fs_;
+  std::unique_ptr<platform::Printer> printer_;
+  std::unique_ptr<shell::CatalogFiles> files_;
+  std::unique_ptr<shell::RunState> state_;
+  std::unique_ptr<shell::Context> ctx_;
+};
+
+}  // namespace testing_support
