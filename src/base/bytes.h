@@ -35,8 +35,12 @@ std::string getText(ByteView b, std::size_t offset, std::size_t width);
 // Writes `text` left-aligned, filled with blanks to `width`, cut at `width`.
 void putText(MutableBytes b, std::size_t offset, std::size_t width, std::string_view text);
 
-// MBF numbers. Values too large for MBF are stored as the largest MBF value of
-// their sign; values too small become 0. NaN is stored as 0.
+// MBF numbers. Every float (for singles) and every double (for doubles)
+// within the MBF range is stored exactly and reads back unchanged. Values too
+// large for MBF, infinities included, are stored as the largest MBF value of
+// their sign; magnitudes below 2^-128 become 0, and so does NaN. Reading a
+// double rounds its 56-bit mantissa to nearest; an exponent byte of 0 reads as
+// 0 whatever the other bytes hold.
 float getMbfSingle(ByteView b, std::size_t offset);
 void putMbfSingle(MutableBytes b, std::size_t offset, float value);
 double getMbfDouble(ByteView b, std::size_t offset);

@@ -1,0 +1,126 @@
+#include "base/bytes.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace base {
+namespace {
+
+// MBF keeps the exponent of the binary point in front of the leading 1
+// (0.1mmm x 2^(e-128)), which is what frexp reports: x in [0.5, 1) times 2^exp.
+constexpr int kMbfBias = 128;
+constexpr int kMbfMinExp = 1 - kMbfBias;    // exponent byte 1
+constexpr int kMbfMaxExp = 255 - kMbfBias;  // exponent byte 255
+
+void requireRange(std::size_t size, std::size_t offset, std::size_t width) {
+  if (offset > size || size - offset < width) {
+    throw std::out_of_range("field at " + std::to_string(offset) + " of width " +
+                            std::to_string(width) + " outside a record of " + std::to_string(size) +
+                            " bytes");
+  }
+}
+
+// The `width`-byte MBF number at `offset`: the mantissa in the first
+// width-1 bytes (sign in the top bit of the last of them), then the exponent.
+// Returns the mantissa with its leading 1 restored, or 0 for the value 0.
+struct MbfParts {
+  std::uint64_t mantissa = 0;  // (width-1)*8 significant bits, top bit set
+  int exponent = 0;            // exponent byte minus 128
+  bool negative = false;
+};
+
+MbfParts readMbf(ByteView b, std::size_t offset, std::size_t width) {
+  requireRange(b.size(), offset, width);
+  MbfParts p;
+  const std::size_t top = width - 2;  // the mantissa byte holding the sign
+  if (b[offset + width - 1] == 0) return p;
+  for (std::size_t i = 0; i <= top; ++i) {
+    p.mantissa |= std::uint64_t{b[offset + i]} << (8 * i);
+  }
+  p.negative = (b[offset + top] & 0x80) != 0;
+  p.mantissa |= std::uint64_t{1} << (8 * top + 7);
+  p.exponent = b[offset + width - 1] - kMbfBias;
+  return p;
+}
+
+// Writes `value` as a `width`-byte MBF number. Every finite double whose
+// significant bits fit the mantissa is stored exactly; out-of-range
+// magnitudes clamp, NaN becomes 0.
+void writeMbf(MutableBytes b, std::size_t offset, std::size_t width, double value) {
+  requireRange(b.size(), offset, width);
+  const int bits = static_cast<int>(width - 1) * 8;
+  const std::size_t top = width - 2;
+  std::uint64_t mantissa = 0;
+  int exponentByte = 0;
+  int exp = 0;
+  const double fraction = std::isnan(value) ? 0.0 : std::frexp(std::fabs(value), &exp);
+  if (std::isinf(value) || (fraction != 0.0 && exp > kMbfMaxExp)) {
+    mantissa = (std::uint64_t{1} << bits) - 1;
+    exponentByte = 255;
+  } else if (fraction != 0.0 && exp >= kMbfMinExp) {
+    mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, bits));
+    exponentByte = exp + kMbfBias;
+  }
+  for (std::size_t i = 0; i <= top; ++i) {
+    b[offset + i] = static_cast<std::uint8_t>(mantissa >> (8 * i));
+  }
+  if (exponentByte != 0) {
+    b[offset + top] &= 0x7F;
+    if (std::signbit(value)) b[offset + top] |= 0x80;
+  }
+  b[offset + width - 1] = static_cast<std::uint8_t>(exponentByte);
+}
+
+double mbfValue(const MbfParts& p, std::size_t width) {
+  if (p.mantissa == 0) return 0.0;
+  const int bits = static_cast<int>(width - 1) * 8;
+  // The integer-to-double conversion is the one rounding step (for doubles).
+  const double magnitude = std::ldexp(static_cast<double>(p.mantissa), p.exponent - bits);
+  return p.negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::int16_t getWord(ByteView b, std::size_t offset) {
+  requireRange(b.size(), offset, 2);
+  const auto u = static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
+  return static_cast<std::int16_t>(u);
+}
+
+void putWord(MutableBytes b, std::size_t offset, std::int16_t value) {
+  requireRange(b.size(), offset, 2);
+  const auto u = static_cast<std::uint16_t>(value);
+  b[offset] = static_cast<std::uint8_t>(u & 0xFF);
+  b[offset + 1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+std::string getText(ByteView b, std::size_t offset, std::size_t width) {
+  requireRange(b.size(), offset, width);
+  return std::string(b.begin() + static_cast<std::ptrdiff_t>(offset),
+                     b.begin() + static_cast<std::ptrdiff_t>(offset + width));
+}
+
+void putText(MutableBytes b, std::size_t offset, std::size_t width, std::string_view text) {
+  requireRange(b.size(), offset, width);
+  for (std::size_t i = 0; i < width; ++i) {
+    b[offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '};
+  }
+}
+
+float getMbfSingle(ByteView b, std::size_t offset) {
+  // Exact in double; the cast rounds only for magnitudes below 2^-126, which
+  // MBF holds with more bits than a float.
+  return static_cast<float>(mbfValue(readMbf(b, offset, 4), 4));
+}
+
+void putMbfSingle(MutableBytes b, std::size_t offset, float value) {
+  writeMbf(b, offset, 4, value);
+}
+
+double getMbfDouble(ByteView b, std::size_t offset) { return mbfValue(readMbf(b, offset, 8), 8); }
+
+void putMbfDouble(MutableBytes b, std::size_t offset, double value) {
+  writeMbf(b, offset, 8, value);
+}
+
+}  // namespace base
