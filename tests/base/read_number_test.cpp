@@ -1,0 +1,81 @@
+// Reading the leading decimal number of a text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/numbers.h"
+
+namespace base {
+namespace {
+
+struct ReadCase {
+  std::string text;
+  double expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ReadNumberTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadNumberTest, ReadsTheLeadingNumber) {
+  EXPECT_EQ(readNumber(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, ReadNumberTest,
+                         testing::Values(ReadCase{"12", 12}, ReadCase{"00012", 12},
+                                         ReadCase{"+4", 4}, ReadCase{"-7", -7},
+                                         ReadCase{"2.5", 2.5}, ReadCase{".5", 0.5},
+                                         ReadCase{"-.25", -0.25}, ReadCase{"5.", 5},
+                                         ReadCase{"0.1", 0.1}, ReadCase{"1234.56", 1234.56},
+                                         ReadCase{"123456789012", 123456789012.0}));
+
+// Blanks are invisible anywhere, even between digits, sign and exponent.
+INSTANTIATE_TEST_SUITE_P(Blanks, ReadNumberTest,
+                         testing::Values(ReadCase{"  1 2.5x", 12.5}, ReadCase{"1 2", 12},
+                                         ReadCase{"- 5", -5}, ReadCase{"\t7\n", 7},
+                                         ReadCase{"3 . 2 5", 3.25}, ReadCase{"1 E 2", 100},
+                                         ReadCase{"1e - 2", 0.01}, ReadCase{"   ", 0}));
+
+INSTANTIATE_TEST_SUITE_P(Exponents, ReadNumberTest,
+                         testing::Values(ReadCase{"-3e2", -300}, ReadCase{"2E3", 2000},
+                                         ReadCase{"2D3", 2000}, ReadCase{"2d-1", 0.2},
+                                         ReadCase{"1.5e+1", 15}, ReadCase{".5E1", 5},
+                                         ReadCase{"1e", 1}, ReadCase{"1e+", 1}, ReadCase{"1ex", 1},
+                                         ReadCase{"7e0005", 700000}));
+
+// Reading stops at the first character that cannot continue the number.
+INSTANTIATE_TEST_SUITE_P(Stops, ReadNumberTest,
+                         testing::Values(ReadCase{"", 0}, ReadCase{"abc", 0}, ReadCase{"x12", 0},
+                                         ReadCase{"12abc34", 12}, ReadCase{"1.5.6", 1.5},
+                                         ReadCase{"5-3", 5}, ReadCase{"1,234", 1},
+                                         ReadCase{"--5", 0}, ReadCase{"+-5", 0}, ReadCase{".", 0},
+                                         ReadCase{"-", 0}, ReadCase{"e5", 0}, ReadCase{"&H10", 0},
+                                         ReadCase{"$12", 0},
+                                         ReadCase{std::string("1\0"
+                                                              "2",
+                                                              3),
+                                                  1}));
+
+constexpr double kMax = std::numeric_limits<double>::max();
+
+INSTANTIATE_TEST_SUITE_P(OutOfRange, ReadNumberTest,
+                         testing::Values(ReadCase{"1e400", kMax}, ReadCase{"-1e400", -kMax},
+                                         ReadCase{"1e99999999999999999999", kMax},
+                                         ReadCase{"1e-400", 0}, ReadCase{"-1e-400", 0},
+                                         ReadCase{"0e99999999999", 0}, ReadCase{"0.0001e-330", 0},
+                                         ReadCase{"1000e306", kMax}));
+
+TEST(ReadNumberTest, MinusZeroReadsAsZero) {
+  EXPECT_FALSE(std::signbit(readNumber("-0")));
+  EXPECT_FALSE(std::signbit(readNumber("-")));
+}
+
+TEST(ReadNumberTest, ManyDigitsStillRoundCorrectly) {
+  EXPECT_EQ(readNumber("0.1000000000000000000000000001"), 0.1);
+  EXPECT_EQ(readNumber(std::string(400, '0') + "3"), 3);
+  EXPECT_EQ(readNumber("." + std::string(400, '0') + "1e401"), 1);
+}
+
+}  // namespace
+}  // namespace base
