@@ -1,14 +1,19 @@
 // FileSystem: DOS file names resolved to host paths, and the fault hook.
 //
-// A DOS name is an optional drive letter and colon, up to 8 characters, a dot
-// and up to 3 characters. Without a drive letter it lives in the current
-// directory; C: is the current directory unless STAMPS_DRIVE_C says otherwise;
-// drive X is the directory named by STAMPS_DRIVE_X. Names are looked up
-// ignoring case (an existing file whose name matches ignoring case is used);
-// a new file gets its name in capitals.
+// A DOS name is an optional drive letter and colon, then a name; the program
+// forms 8.3 names, but longer ones are accepted. Without a drive letter it
+// lives in the current directory; C: is the current directory unless
+// STAMPS_DRIVE_C says otherwise; drive X is the directory named by
+// STAMPS_DRIVE_X (relative to the current directory when relative; an empty
+// value maps nothing). Names are looked up ignoring case (an existing file
+// whose name matches ignoring case is used); a new file gets its name in
+// capitals. Trailing blanks are not part of a name, as on DOS.
 //
-// Failures are DosErrors: unmapped drive 76, mapped drive whose directory does
-// not exist 71, bad name 64; errno of host calls maps through dosErrorOf().
+// Failures are DosErrors: unmapped drive or missing current directory 76,
+// mapped drive whose directory does not exist 71, bad name 64 (empty, a "/",
+// "\", control character, a name of dots only, or a ":" anywhere but after a
+// leading drive letter: nothing in a name can lead outside its directory);
+// errno of host calls maps through dosErrorOf().
 #pragma once
 
 #include <filesystem>
@@ -20,6 +25,9 @@
 
 namespace platform {
 
+// One file operation as the fault hook sees it. Close is for layers whose
+// close can fail (a buffered text file flushing); RecordFile writes through at
+// once, so its close cannot fail and is never checked.
 struct FileOp {
   enum Kind { Open, Read, Write, Close } kind;
   std::string dosName;  // as the program named the file
@@ -33,8 +41,9 @@ using FaultHook = std::function<int(const FileOp&)>;
 FaultHook failNth(long long n, int error);
 
 // The DOS error number for an errno of a failed host call: ENOENT 53,
-// ENOTDIR 76, EACCES/EPERM/EROFS 70, ENOSPC/EDQUOT 61, EIO 72,
-// ENAMETOOLONG/EINVAL 64, EMFILE/ENFILE 67, others 75.
+// ENOTDIR/ELOOP 76, EACCES/EPERM/EROFS 70, ENOSPC/EDQUOT/EFBIG 61, EIO 72,
+// ENXIO/ENODEV/ENOMEDIUM 71, ENAMETOOLONG/EINVAL 64, EMFILE/ENFILE 67,
+// others (EISDIR, EBUSY, ...) 75.
 int dosErrorOf(int errnoValue);
 
 class FileSystem {
@@ -46,8 +55,11 @@ class FileSystem {
   // else the path a new file gets (name in capitals). Throws DosError.
   std::filesystem::path resolve(std::string_view dosName) const;
 
+  // Installs (or, with an empty hook, removes) the hook; the count of
+  // operations starts again from 1.
   void setFaultHook(FaultHook hook);
-  // Runs the hook for one operation; throws DosError when it says so.
+  // Counts one operation and runs the hook on it; throws DosError when the
+  // hook returns a number. Without a hook it only counts.
   void check(FileOp::Kind kind, std::string_view dosName);
 
   const std::filesystem::path& currentDirectory() const { return cwd_; }
