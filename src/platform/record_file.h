@@ -5,7 +5,11 @@
 // reads as zero bytes (a partial record at the end is completed with zeros).
 // A write replaces the whole record in one positioned write; a failed write
 // leaves no partial record behind (the file is cut back to its old size when
-// a write that extended it failed half-way). Every failure is a DosError.
+// a write that extended it failed half-way). An existing file that may not be
+// written (read-only, write-protected medium) opens for reading, and its
+// writes raise 70, as a write-protected disk does. Every failure is a
+// DosError. The file system's fault hook is consulted before each open, read
+// and write.
 #pragma once
 
 #include <cstddef>
@@ -27,24 +31,33 @@ class RecordFile {
   RecordFile& operator=(RecordFile&& other) noexcept;
   ~RecordFile();
 
-  // Closes the file if open, then opens (or creates) `dosName`.
+  // Closes the file if open, then opens (or creates) `dosName`; `fs` must
+  // outlive the open file. On failure the file stays closed. A directory
+  // missing from the path raises 76.
   void open(FileSystem& fs, std::string_view dosName, std::size_t recordLength);
-  // Closing a closed file does nothing; never throws.
+  // Closing a closed file does nothing; never throws (writes are never
+  // buffered, so there is nothing left to fail).
   void close() noexcept;
   bool isOpen() const { return fd_ >= 0; }
 
-  // Record numbers below 1 raise DosError 63 (bad record number).
+  // Record numbers below 1 raise DosError 63 (bad record number); a closed
+  // file raises 52 (bad file number).
+  // Returns exactly recordLength() bytes, zeros where the file has none.
   base::Bytes read(std::uint32_t recordNumber);
+  // Replaces the whole record; `record` must be recordLength() bytes long
+  // (std::invalid_argument otherwise, a programming error). Disk full 61.
   void write(std::uint32_t recordNumber, base::ByteView record);
 
   std::size_t recordLength() const { return length_; }
-  // Records the file holds, a partial last record counted.
+  // Records the file holds, a partial last record counted; 0 when closed.
   std::uint32_t recordCount() const;
   const std::string& dosName() const { return name_; }
 
  private:
+  std::uint64_t offsetOf(std::uint32_t recordNumber) const;
   FileSystem* fs_ = nullptr;
   int fd_ = -1;
+  bool writable_ = false;
   std::size_t length_ = 0;
   std::string name_;
 };

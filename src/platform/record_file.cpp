@@ -1,0 +1,128 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <utility>
+
+#include "base/dos_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int BadRecordNumber = 63;
+
+[[noreturn]] void fail(int number) { throw base::DosError(number); }
+
+bool mayNotWrite(int e) { return e == EACCES || e == EPERM || e == EROFS; }
+
+}  // namespace
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fs_(std::exchange(other.fs_, nullptr)),
+      fd_(std::exchange(other.fd_, -1)),
+      writable_(std::exchange(other.writable_, false)),
+      length_(std::exchange(other.length_, 0)),
+      name_(std::move(other.name_)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fs_ = std::exchange(other.fs_, nullptr);
+    fd_ = std::exchange(other.fd_, -1);
+    writable_ = std::exchange(other.writable_, false);
+    length_ = std::exchange(other.length_, 0);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() { close(); }
+
+void RecordFile::open(FileSystem& fs, std::string_view dosName, std::size_t recordLength) {
+  if (recordLength == 0) throw std::invalid_argument("record length 0");
+  close();
+  fs.check(FileOp::Open, dosName);
+  const std::string path = fs.resolve(dosName).string();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  bool writable = true;
+  if (fd < 0 && mayNotWrite(errno)) {
+    // Readable but not writable: reading goes on, writes raise 70 later.
+    const int writeErrno = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) errno = writeErrno;
+    writable = false;
+  }
+  if (fd < 0) {
+    // With O_CREAT a missing entry can only be a missing directory.
+    fail(errno == ENOENT ? base::err::PathNotFound : dosErrorOf(errno));
+  }
+  fs_ = &fs;
+  fd_ = fd;
+  writable_ = writable;
+  length_ = recordLength;
+  name_ = std::string(dosName);
+}
+
+void RecordFile::close() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  fs_ = nullptr;
+  writable_ = false;
+}
+
+std::uint64_t RecordFile::offsetOf(std::uint32_t recordNumber) const {
+  if (fd_ < 0) fail(base::err::BadFileNumber);
+  if (recordNumber < 1) fail(BadRecordNumber);
+  return static_cast<std::uint64_t>(recordNumber - 1) * length_;
+}
+
+base::Bytes RecordFile::read(std::uint32_t recordNumber) {
+  const auto offset = offsetOf(recordNumber);
+  fs_->check(FileOp::Read, name_);
+  base::Bytes record(length_, 0);
+  std::size_t done = 0;
+  while (done < length_) {
+    const ssize_t n =
+        ::pread(fd_, record.data() + done, length_ - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(dosErrorOf(errno));
+    if (n == 0) break;  // end of file: the rest stays zero
+    done += static_cast<std::size_t>(n);
+  }
+  return record;
+}
+
+void RecordFile::write(std::uint32_t recordNumber, base::ByteView record) {
+  const auto offset = offsetOf(recordNumber);
+  if (record.size() != length_) throw std::invalid_argument("record of the wrong length");
+  fs_->check(FileOp::Write, name_);
+  if (!writable_) fail(base::err::PermissionDenied);
+  struct stat before {};
+  if (::fstat(fd_, &before) != 0) fail(dosErrorOf(errno));
+  ssize_t n;
+  do {
+    n = ::pwrite(fd_, record.data(), length_, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  if (n == static_cast<ssize_t>(length_)) return;
+  // A short write means the disk filled up part-way; a failed one says why.
+  const int number = n < 0 ? dosErrorOf(errno) : base::err::DiskFull;
+  if (static_cast<std::uint64_t>(before.st_size) < offset + length_) {
+    [[maybe_unused]] const int ignored = ::ftruncate(fd_, before.st_size);
+  }
+  fail(number);
+}
+
+std::uint32_t RecordFile::recordCount() const {
+  if (fd_ < 0) return 0;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) fail(dosErrorOf(errno));
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  return static_cast<std::uint32_t>((size + length_ - 1) / length_);
+}
+
+}  // namespace platform

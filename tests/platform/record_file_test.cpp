@@ -1,0 +1,219 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "base/dos_error.h"
+#include "temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using platform_test::envOf;
+using platform_test::readFile;
+using platform_test::TempDir;
+using platform_test::writeFile;
+
+constexpr std::size_t Length = 136;
+
+base::Bytes filled(std::uint8_t byte) { return base::Bytes(Length, byte); }
+
+std::string asText(const base::Bytes& b) { return std::string(b.begin(), b.end()); }
+
+int errorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const base::DosError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  FileSystem files{dir.path(), envOf({})};
+  RecordFile file;
+};
+
+TEST_F(RecordFileTest, OpeningCreatesAnEmptyFileInCapitals) {
+  file.open(files, "stamps.dat", Length);
+  EXPECT_TRUE(file.isOpen());
+  EXPECT_EQ(file.dosName(), "stamps.dat");
+  ASSERT_TRUE(fs::exists(dir / "STAMPS.DAT"));
+  EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), 0u);
+  EXPECT_EQ(file.recordCount(), 0u);
+  EXPECT_EQ(file.read(1), filled(0));
+}
+
+TEST_F(RecordFileTest, ReadsZerosBeyondTheEndAndCompletesAShortLastRecord) {
+  const std::string one(Length, 'a'), two(Length, 'b'), tail(50, 'c');
+  writeFile(dir / "STAMPS.DAT", one + two + tail);
+  file.open(files, "STAMPS.DAT", Length);
+  EXPECT_EQ(file.recordCount(), 3u);
+  EXPECT_EQ(asText(file.read(1)), one);
+  EXPECT_EQ(asText(file.read(2)), two);
+  EXPECT_EQ(asText(file.read(3)), tail + std::string(Length - 50, '\0'));
+  EXPECT_EQ(file.read(4), filled(0));
+  EXPECT_EQ(file.read(4000000000u), filled(0));
+}
+
+TEST_F(RecordFileTest, WriteReplacesExactlyOneWholeRecord) {
+  file.open(files, "STAMPS.DAT", Length);
+  file.write(3, filled('c'));  // beyond the end: records 1 and 2 read as zeros
+  EXPECT_EQ(readFile(dir / "STAMPS.DAT"), std::string(2 * Length, '\0') + std::string(Length, 'c'));
+  file.write(1, filled('a'));
+  file.write(3, filled('C'));
+  EXPECT_EQ(readFile(dir / "STAMPS.DAT"),
+            std::string(Length, 'a') + std::string(Length, '\0') + std::string(Length, 'C'));
+  EXPECT_EQ(file.recordCount(), 3u);
+  EXPECT_EQ(file.read(3), filled('C'));
+}
+
+TEST_F(RecordFileTest, RefusesRecordZeroClosedFilesAndWrongLengths) {
+  EXPECT_EQ(errorOf([&] { file.read(1); }), 52);
+  file.open(files, "STAMPS.DAT", Length);
+  EXPECT_EQ(errorOf([&] { file.read(0); }), 63);
+  EXPECT_EQ(errorOf([&] { file.write(0, filled(1)); }), 63);
+  EXPECT_THROW(file.write(1, base::Bytes(Length - 1, 1)), std::invalid_argument);
+  EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), 0u);
+  file.close();
+  file.close();
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(errorOf([&] { file.write(1, filled(1)); }), 52);
+}
+
+TEST_F(RecordFileTest, MissingDirectoryIsPathNotFound) {
+  FileSystem lost(dir / "gone", envOf({}));
+  EXPECT_EQ(errorOf([&] { file.open(lost, "STAMPS.DAT", Length); }), 76);
+  EXPECT_FALSE(file.isOpen());
+}
+
+// Caps the size of files this process may write, with SIGXFSZ ignored so that
+// writing past the cap fails with EFBIG instead of ending the process: a disk
+// that fills up at `bytes`.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldAction_);
+    rlimit capped = old_;
+    capped.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    sigaction(SIGXFSZ, &oldAction_, nullptr);
+  }
+
+ private:
+  rlimit old_{};
+  struct sigaction oldAction_ {};
+};
+
+TEST_F(RecordFileTest, DiskFullLeavesNoPartialRecord) {
+  file.open(files, "STAMPS.DAT", Length);
+  {
+    FileSizeCap cap(7 * Length + 48);
+    for (std::uint32_t n = 1; n <= 7; ++n) file.write(n, filled(static_cast<std::uint8_t>(n)));
+    // Record 8 would fit only in part, record 9 not at all.
+    EXPECT_EQ(errorOf([&] { file.write(8, filled(8)); }), 61);
+    EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), 7 * Length);
+    EXPECT_EQ(errorOf([&] { file.write(9, filled(9)); }), 61);
+    EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), 7 * Length);
+    file.write(3, filled('x'));  // rewriting inside the file still works
+  }
+  EXPECT_EQ(file.recordCount(), 7u);
+  EXPECT_EQ(file.read(3), filled('x'));
+  EXPECT_EQ(file.read(7), filled(7));
+  EXPECT_EQ(file.read(8), filled(0));
+}
+
+TEST_F(RecordFileTest, FaultHookSeesEachOperationAndFailsItBeforeTheFileIsTouched) {
+  std::vector<std::string> seen;
+  files.setFaultHook([&](const FileOp& op) {
+    const char* kinds[] = {"open", "read", "write", "close"};
+    seen.push_back(std::to_string(op.sequence) + " " + kinds[op.kind] + " " + op.dosName);
+    return 0;
+  });
+  file.open(files, "stamps.dat", Length);
+  file.write(1, filled('a'));
+  file.read(1);
+  file.close();
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 open stamps.dat", "2 write stamps.dat",
+                                            "3 read stamps.dat"}));
+
+  files.setFaultHook(failNth(2, 61));  // counting starts again
+  file.open(files, "STAMPS.DAT", Length);
+  EXPECT_EQ(errorOf([&] { file.write(2, filled('b')); }), 61);
+  EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), Length);
+  file.write(2, filled('b'));  // only the second operation fails
+  EXPECT_EQ(file.read(2), filled('b'));
+
+  files.setFaultHook(failNth(1, 70));
+  EXPECT_EQ(errorOf([&] { file.open(files, "COINS.DAT", Length); }), 70);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_FALSE(fs::exists(dir / "COINS.DAT"));
+}
+
+// Sets or clears the immutable flag, which makes a file unwritable even for
+// root; false where the file system or the privileges do not allow it.
+bool setImmutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
+TEST_F(RecordFileTest, UnwritableFileOpensForReadingAndRefusesWrites) {
+  const fs::path path = dir / "STAMPS.DAT";
+  writeFile(path, std::string(Length, 'a'));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (geteuid() == 0) {
+    if (!setImmutable(path, true)) GTEST_SKIP() << "cannot make a file unwritable here";
+    try {
+      file.open(files, "STAMPS.DAT", Length);
+    } catch (...) {
+      setImmutable(path, false);
+      throw;
+    }
+    setImmutable(path, false);  // the open descriptor stays read-only
+  } else {
+    file.open(files, "STAMPS.DAT", Length);
+  }
+  EXPECT_EQ(file.read(1), filled('a'));
+  EXPECT_EQ(errorOf([&] { file.write(1, filled('b')); }), 70);
+  EXPECT_EQ(errorOf([&] { file.write(2, filled('b')); }), 70);
+  EXPECT_EQ(readFile(path), std::string(Length, 'a'));
+}
+
+TEST_F(RecordFileTest, MovedFileKeepsItsDescriptor) {
+  file.open(files, "STAMPS.DAT", Length);
+  RecordFile other = std::move(file);
+  EXPECT_FALSE(file.isOpen());
+  other.write(1, filled('m'));
+  RecordFile third;
+  third.open(files, "COINS.DAT", Length);
+  third = std::move(other);
+  EXPECT_EQ(third.dosName(), "STAMPS.DAT");
+  EXPECT_EQ(third.read(1), filled('m'));
+}
+
+}  // namespace
+}  // namespace platform
