@@ -1,13 +1,18 @@
 // Printer: report lines to the printer destination.
 //
 // STAMPS_PRINTER unset: the lines of each job are piped to the system spooler
-// (`lp`, started without a shell) and the job is submitted by endJob().
-// STAMPS_PRINTER set to a path: lines are appended to that file or device.
-// A destination that cannot be opened or written raises DosError 25; the
-// fault hook can fail any line with a chosen number (27 = out of paper).
+// (`lp -s`, found on PATH and started without a shell, its own messages
+// discarded) and the job is submitted by endJob(). STAMPS_PRINTER set: lines
+// are appended to the file or device it names. The destination is opened by
+// the first line of a job. A destination that cannot be opened or written
+// (no spooler, a spooler that quit, a full or missing device) raises DosError
+// 25 and ends the job; the next line starts a new one. A spooler that quits
+// never kills the program with SIGPIPE. The fault hook can fail any line with
+// a chosen number (27 = out of paper).
 #pragma once
 
-#include <cstdio>
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,21 +28,26 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
   ~Printer();
 
-  // Prints `text` followed by carriage return and line feed. Throws DosError.
+  // Prints `text` followed by carriage return and line feed, written at once
+  // (nothing is held back in a buffer). Throws DosError.
   void printLine(std::string_view text);
-  // Ends the current job: closes the destination (and so submits a spooled job).
+  // Ends the current job: closes the destination (and so submits a spooled
+  // job, waiting for the spooler to take it). Without a job it does nothing.
   void endJob() noexcept;
 
   // Test hook: given the 1-based number of the line about to be printed in this
-  // run of the program, returns 0 or the error number to raise instead.
+  // run of the program, returns 0 or the error number to raise instead. Every
+  // call of printLine counts, so a line printed again after a failure gets
+  // the next number.
   void setFaultHook(std::function<int(long long line)> hook) { hook_ = std::move(hook); }
 
  private:
   void openDestination();
+  void startSpooler();
   EnvLookup env_;
   std::function<int(long long)> hook_;
-  std::FILE* out_ = nullptr;
-  bool piped_ = false;
+  int fd_ = -1;         // the destination, or the pipe to the spooler
+  pid_t spooler_ = -1;  // the spooler's process while a spooled job is open
   long long lines_ = 0;
 };
 
