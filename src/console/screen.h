@@ -46,8 +46,8 @@ class Screen {
   int foreground() const { return fg_; }
   int background() const { return bg_; }
   std::uint8_t attribute() const { return attr_; }
-  void setBorder(int colour) { border_ = colour; }
-  int border() const { return border_; }
+  void setBorderColor(int colour) { border_ = colour; }
+  int borderColor() const { return border_; }
 
   // Cursor (1-based). Positions outside the screen are clamped.
   void locate(int row, int column);

@@ -123,7 +123,7 @@ Next showMainMenu(Context& ctx) {
   RunState& s = ctx.state;
   if (s.pageMode == PageMode::SeveralPages) scr.setPages(1, 1);
   normalColors(ctx);
-  scr.setBorder(0);
+  scr.setBorderColor(0);
   s.resetWorkState();
   scr.cls();
   drawMenu(ctx);

@@ -1,0 +1,108 @@
+// stamps: the catalogue program on a real terminal.
+//
+// Wires the platform adapters (terminal, keyboard, files, printer) to the
+// shell and runs it until the user ends the program, a signal asks it to end
+// or it hands over to the utilities program.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "console/terminal_key_source.h"
+#include "platform/file_system.h"
+#include "platform/handover.h"
+#include "platform/printer.h"
+#include "shell/context.h"
+#include "shell/shell_loop.h"
+#include "stamps_wiring.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: stamps [--help | --version]\n"
+    "\n"
+    "A full-screen catalogue for stamp collectors. It works on the catalogue in\n"
+    "the current directory: CATSETUP.SET names the catalogue in use (default\n"
+    "STAMPS.DAT), whose files sit beside it. Needs a terminal of at least 80 x 25.\n"
+    "\n"
+    "Environment:\n"
+    "  STAMPS_DRIVE_A ... STAMPS_DRIVE_Z  folder that a drive letter in a catalogue\n"
+    "                                     name stands for (C: is the current\n"
+    "                                     directory unless set)\n"
+    "  STAMPS_PRINTER                     file or device that printed reports go\n"
+    "                                     to; unset: the system spooler (lp)\n"
+    "\n"
+    "Keys: the menu and every screen show their keys on the bottom row; F10 or\n"
+    "Esc at the main menu ends the program.\n";
+
+int usageError(std::string_view arg) {
+  std::fprintf(stderr, "stamps: unknown argument '%.*s'\n\n%s", static_cast<int>(arg.size()),
+               arg.data(), Usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) return usageError(argv[2]);
+  if (argc == 2) {
+    std::string_view arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("stamps %s\n", STAMPS_VERSION);
+      return 0;
+    }
+    return usageError(arg);
+  }
+  if (!console::standardInputIsTerminal()) {
+    std::fputs("stamps: standard input is not a terminal; start it in a terminal window.\n",
+               stderr);
+    return 1;
+  }
+
+  console::Screen screen;
+  std::optional<console::Terminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stamps: cannot use this terminal: %s\n", e.what());
+    return 1;
+  }
+  console::TerminalKeySource keys(*terminal, screen);
+  console::Keyboard keyboard(keys);
+  platform::FileSystem fs;
+  platform::Printer printer;
+  shell::CatalogFiles files;
+  shell::RunState state;
+  shell::Context ctx{state, screen, keyboard, fs, printer, files, {}, {}, nullptr, {}, {}, {}};
+  ctx.selfExecutable = platform::selfExecutable();
+  ctx.env = platform::systemEnvironment();
+  stamps::CatalogueParts parts(ctx);
+
+  ctx.terminal.suspend = [&] { terminal->close(); };
+  ctx.exec = [&](const std::filesystem::path& program) {
+    int error = platform::execProgram(program);
+    shell::endProgram(ctx);
+    std::fprintf(stderr, "stamps: cannot start %s: %s\n", program.c_str(), std::strerror(error));
+    std::exit(1);
+    return error;
+  };
+
+  int status = 0;
+  try {
+    shell::runProgram(ctx);
+  } catch (const console::TerminalHangup& e) {
+    shell::endProgram(ctx);
+    status = 128 + e.signalNumber;
+  }
+  printer.endJob();
+  terminal->close(screen);
+  return status;
+}
