@@ -1,0 +1,229 @@
+#include "entries/entry_form.h"
+
+#include <span>
+
+#include "base/numbers.h"
+#include "entries/record_access.h"
+#include "shell/conventions.h"
+
+namespace entries {
+namespace {
+
+using shell::Context;
+using shell::PageMode;
+namespace glyph = shell::glyph;
+
+struct LegendItem {
+  int column;
+  const char* text;
+};
+
+void drawLegend(Context& ctx) {
+  int mode = ctx.state.functionMode;
+  static const LegendItem newEntries[] = {
+      {1, " F3 - COPY LAST ENTRY "}, {41, " F5 - SAVE "}, {67, " F10 - MENU "}};
+  static const LegendItem editing[] = {{1, " F1/2 - BWD/FWD "},
+                                       {18, " F4 - DELETE "},
+                                       {32, " F5 - SAVE "},
+                                       {58, " F9 - NEW "},
+                                       {69, " F10 - MENU "}};
+  static const LegendItem criteria[] = {{1, " F1 - HELP "},
+                                        {15, " F2 - MONITOR    "},
+                                        {35, " F3/4 ALL "},
+                                        {48, " F6/7/8 - START "},
+                                        {68, " F10 - EXIT "}};
+  static const LegendItem results[] = {{1, " F1 - SEARCH AGAIN "},
+                                       {27, " F5 - SAVE CHANGES "},
+                                       {49, " F9 - END SEARCH "},
+                                       {69, " F10 - EXIT "}};
+  std::span<const LegendItem> items = newEntries;
+  if (mode == 1) items = editing;
+  if (mode == 4 || mode == 5) items = criteria;
+  if (mode >= 6 && mode <= 9) {
+    shell::normalColors(ctx);
+    ctx.screen.blank(25, 1, 65);
+    items = results;
+  }
+  for (const auto& item : items) shell::legend(ctx, 25, item.column, item.text);
+}
+
+void drawField(Context& ctx, int row, const std::string& caption, const FieldSpec& f) {
+  auto& scr = ctx.screen;
+  const auto& s = ctx.state;
+  int bg = s.backgroundColor;
+  scr.locate(row, 1);
+  scr.color(s.foregroundColor, bg);
+  scr.print(caption);
+  scr.color(s.accentColor, bg);
+  scr.printChar(glyph::LeftMark);
+  scr.color(s.foregroundColor, bg);
+  scr.print(std::string(static_cast<std::size_t>(f.width()), glyph::Filler));
+  scr.color(s.accentColor, bg);
+  scr.printChar(glyph::RightMark);
+  scr.color(s.foregroundColor, bg);
+}
+
+std::string firstPageCaption(const Context& ctx, int i) {
+  static const char* fixed[] = {"CATALOG # ", "COUNTRY ", "DENOMINATION ", "YEAR ", nullptr,
+                                "VALUE "};
+  if (fixed[i]) return fixed[i];
+  std::string caption = ctx.state.labels.descriptionCaption().substr(0, 11);
+  caption.resize(11, ' ');
+  return caption + " ";
+}
+
+void printCells(Context& ctx, const FormState& form, const FieldSpec& f) {
+  ctx.screen.locate(f.row, f.first);
+  ctx.screen.print(form.cells.text(f));
+}
+
+// Puts a stored field into its cells through the filter, and records what was shown.
+void fillCells(FormState& form, const FieldSpec& f, const std::string& stored) {
+  std::string& shown = form.shownRowText[static_cast<std::size_t>(f.cellRow)];
+  for (int c = f.first; c <= f.last; ++c) {
+    std::size_t i = static_cast<std::size_t>(c - f.first);
+    std::uint8_t ch = shownCharacter(i < stored.size() ? static_cast<std::uint8_t>(stored[i]) : 0);
+    form.cells.set(f.cellRow, c, ch);
+    shown += static_cast<char>(ch);
+  }
+}
+
+}  // namespace
+
+std::uint8_t shownCharacter(std::uint8_t c) {
+  bool passes = (c >= 32 && c <= 175) || (c >= 224 && c <= 253);
+  return passes ? c : ' ';
+}
+
+void writeEntryNumberLine(Context& ctx, float n) {
+  ctx.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
+}
+
+void drawFirstPage(Context& ctx, FormState& form) {
+  auto& s = ctx.state;
+  auto& scr = ctx.screen;
+  form.cursorRow = 4;
+  form.cursorColumn = 12;
+  if (s.pageMode == PageMode::SeveralPages) {
+    scr.setPages(1, 1);
+    if (s.formDrawn) return;
+  }
+  shell::normalColors(ctx);
+  scr.cls();
+  scr.printAt(1, 1, std::string(75, glyph::Bar));
+  scr.printAt(1, 18, form.formTitle);
+  if (s.functionMode != 5) writeEntryNumberLine(ctx, s.nextEntryNumber);
+  drawLegend(ctx);
+  shell::normalColors(ctx);
+  s.formDrawn = true;
+  for (int i = 0; i < 6; ++i) {
+    const FieldSpec& f = firstPageFields[static_cast<std::size_t>(i)];
+    drawField(ctx, f.row, firstPageCaption(ctx, i), f);
+    if (f.row == 10) scr.print(std::string(25, ' '));
+  }
+  if (s.levelCode > 2) {
+    scr.blank(20, 48, 30);
+    scr.blank(22, 30, 30);
+    shell::legend(ctx, 21, 50, " PgDn - NEXT PAGE     ");
+  }
+}
+
+void printFirstPageCells(Context& ctx, const FormState& form) {
+  shell::reverseColors(ctx);
+  for (const auto& f : firstPageFields) printCells(ctx, form, f);
+  shell::normalColors(ctx);
+}
+
+void drawSecondPage(Context& ctx, FormState& form) {
+  auto& s = ctx.state;
+  auto& scr = ctx.screen;
+  form.cursorRow = 8;
+  form.cursorColumn = 7;
+  writeEntryNumberLine(ctx, s.nextEntryNumber);
+  if (s.pageMode == PageMode::SeveralPages) {
+    scr.setPages(2, 2);
+    if (s.secondPageDrawn) return;
+  }
+  shell::normalColors(ctx);
+  scr.cls();
+  scr.printAt(1, 1, std::string(75, glyph::Bar));
+  scr.printAt(1, 18, form.formTitle);
+  if (s.functionMode != 5) writeEntryNumberLine(ctx, s.nextEntryNumber);
+  for (int i = 0; i < 9; ++i) {
+    const FieldSpec& f = secondPageFields[static_cast<std::size_t>(i)];
+    drawField(ctx, f.row, s.labels[secondPageCaption(i)] + " ", f);
+  }
+  s.secondPageDrawn = true;
+  shell::legend(ctx, 17, 50, " PgUp - PREVIOUS PAGE ");
+  if (s.levelCode > 4) shell::legend(ctx, 18, 50, " PgDn - NEXT PAGE     ");
+  shell::normalColors(ctx);
+}
+
+void printSecondPageCells(Context& ctx, const FormState& form) {
+  auto& scr = ctx.screen;
+  shell::normalColors(ctx);
+  scr.printAt(4, 1, std::string("CATALOG # ") + glyph::LeftMark + std::string(8, glyph::Filler) +
+                        glyph::RightMark);
+  printCells(ctx, form, firstPageFields[0]);
+  scr.printAt(6, 1, std::string("COUNTRY ") + glyph::LeftMark + std::string(15, glyph::Filler) +
+                        glyph::RightMark);
+  printCells(ctx, form, firstPageFields[1]);
+  shell::reverseColors(ctx);
+  for (const auto& f : secondPageFields) printCells(ctx, form, f);
+  shell::normalColors(ctx);
+}
+
+bool showEntry(Context& ctx, FormState& form, float n) {
+  form.current = readMainRecord(ctx, n);
+  ctx.state.nextEntryNumber = n;
+  writeEntryNumberLine(ctx, n);
+  return showCurrentRecord(ctx, form);
+}
+
+bool showCurrentRecord(Context& ctx, FormState& form) {
+  auto& s = ctx.state;
+  auto& scr = ctx.screen;
+  const MainRecord& r = form.current;
+  scr.blank(22, 12, 35);
+  scr.printAt(20, 5, "LOADING...    ");
+  for (auto& t : form.shownRowText) t.clear();
+  shell::reverseColors(ctx);
+  fillCells(form, firstPageFields[0], r.get(mainfield::catalogNumber));
+
+  std::int16_t status = r.status();
+  if (formShowsNoInformation(status)) {
+    scr.printAt(22, 12, " NO INFORMATION HAS BEEN ENTERED ");
+  } else if (isDeleted(status)) {
+    scr.printAt(4, 60, " ENTRY DELETED ");
+    scr.printLine();
+  } else {
+    shell::normalColors(ctx);
+  }
+  scr.blank(2, 50, 29);
+  shell::reverseColors(ctx);
+  form.oldKeys.catalogNumber = r.get(mainfield::catalogNumber);
+
+  auto waiting = ctx.keyboard.poll();
+  if (waiting && waiting->is(console::keys::Esc)) return false;
+
+  fillCells(form, firstPageFields[1], r.get(mainfield::country));
+  form.oldKeys.country = r.get(mainfield::country);
+  fillCells(form, firstPageFields[2], r.get(mainfield::denomination));
+  form.oldKeys.denomination = r.get(mainfield::denomination);
+  fillCells(form, firstPageFields[3], r.get(mainfield::year));
+  fillCells(form, firstPageFields[4], r.get(mainfield::description));
+  fillCells(form, firstPageFields[5], r.get(mainfield::value));
+  s.totalValue += base::readNumber(form.shownRowText[14]);
+
+  if (s.levelCode > 2) {
+    SecondPageRecord second = readSecondPageRecord(ctx, s.nextEntryNumber);
+    for (const auto& f : secondPageFields) fillCells(form, f, second.get(f.record));
+  }
+  shell::normalColors(ctx);
+  printFirstPageCells(ctx, form);
+  s.secondPageDrawn = false;
+  scr.blank(20, 3, 20);
+  return true;
+}
+
+}  // namespace entries

@@ -1,0 +1,51 @@
+// CatalogueProgram: TestProgram with the entry functions and the index kit
+// installed, as the real program has them.
+#pragma once
+
+#include <memory>
+
+#include "base/dos_error.h"
+#include "entries/entry_functions.h"
+#include "entries/form_state.h"
+#include "index/key_index.h"
+#include "support/test_program.h"
+
+namespace testing_support {
+
+class CatalogueProgram : public TestProgram {
+ public:
+  CatalogueProgram()
+      : TestProgram([this](shell::Context& ctx) {
+          // A new program run: a new form and index kit, as at a real start.
+          form_ = std::make_unique<entries::FormState>();
+          keys_ = std::make_unique<ndx::KeyIndex>(
+              [&ctx](const std::string& name) -> std::optional<std::filesystem::path> {
+                try {
+                  return ctx.fs.resolve(name);
+                } catch (const base::DosError&) {
+                  return std::nullopt;
+                }
+              });
+          ctx.keyIndex = keys_.get();
+          entries::installEntryFunctions(ctx, *form_);
+        }) {}
+
+  ~CatalogueProgram() {
+    // Indexes left open by a script that ended mid-session are closed, as the
+    // program's end would, so their headers are current for the test's checks.
+    if (keys_) closeOpenIndexes();
+  }
+
+  void closeOpenIndexes() {
+    for (int& h : state().indexHandles)
+      if (h) keys_->close(h);
+  }
+
+  entries::FormState& form() { return *form_; }
+
+ private:
+  std::unique_ptr<entries::FormState> form_;
+  std::unique_ptr<ndx::KeyIndex> keys_;
+};
+
+}  // namespace testing_support
