@@ -78,6 +78,9 @@ const std::map<std::string, std::deque<Key>>& namedKeys() {
 }
 
 std::deque<Key> keysOfName(const std::string& name) {
+  std::string plain = utf8ToCp437(name);
+  if (plain.size() == 1 && name != "<" && name.find('?') == std::string::npos)
+    return {Key::character(static_cast<std::uint8_t>(plain[0]))};
   if (name.size() > 1 && name[0] == '#') {
     int code = std::stoi(name.substr(1));
     if (code < 0 || code > 255) throw std::invalid_argument("bad key code " + name);
