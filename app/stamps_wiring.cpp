@@ -1,7 +1,27 @@
 #include "stamps_wiring.h"
 
-namespace stamps {
+#include "base/dos_error.h"
+#include "entries/entry_functions.h"
 
-CatalogueParts::CatalogueParts(shell::Context&) {}
+namespace stamps {
+namespace {
+
+// Index names follow the catalogue's DOS names: drive letters and case.
+ndx::NameResolver dosNames(platform::FileSystem& fs) {
+  return [&fs](const std::string& name) -> std::optional<std::filesystem::path> {
+    try {
+      return fs.resolve(name);
+    } catch (const base::DosError&) {
+      return std::nullopt;
+    }
+  };
+}
+
+}  // namespace
+
+CatalogueParts::CatalogueParts(shell::Context& ctx) : keyIndex_(dosNames(ctx.fs)) {
+  ctx.keyIndex = &keyIndex_;
+  entries::installEntryFunctions(ctx, form_);
+}
 
 }  // namespace stamps
