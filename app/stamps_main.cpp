@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
   } catch (const console::TerminalHangup& e) {
     shell::endProgram(ctx);
     status = 128 + e.signalNumber;
+  } catch (const std::exception& e) {
+    // Not expected; the files are closed and the terminal given back all the same.
+    shell::endProgram(ctx);
+    terminal->close(screen);
+    std::fprintf(stderr, "stamps: internal error: %s\n", e.what());
+    return 70;
   }
   printer.endJob();
   terminal->close(screen);
