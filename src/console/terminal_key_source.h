@@ -1,0 +1,41 @@
+// TerminalKeySource: the keyboard of a person at the terminal.
+//
+// It renders the screen whenever the program looks at the keyboard, because
+// that is when a person can see it: always before blocking for a key, and at
+// most about 60 times a second while work in progress only polls, so that
+// bulk output costs memory speed and not terminal speed. Keys typed are
+// decoded into the program's keystrokes. A signal to end, or a terminal that
+// went away, is raised as TerminalHangup.
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace console {
+
+class TerminalKeySource : public KeySource {
+ public:
+  TerminalKeySource(Terminal& terminal, const Screen& screen)
+      : terminal_(&terminal), screen_(&screen) {}
+
+  // With `wait`: renders, then blocks without using the CPU until at least
+  // one keystroke arrived, rendering again after a resize. Without: renders
+  // and reads the keys already typed at most every 1/60 second, and never
+  // blocks. Throws TerminalHangup once a signal asked the program to end or
+  // the terminal went away.
+  void fill(std::deque<Key>& buffer, bool wait) override;
+
+ private:
+  void readTyped(std::deque<Key>& buffer);
+  void throwOnHangup() const;
+
+  Terminal* terminal_;
+  const Screen* screen_;
+  std::chrono::steady_clock::time_point lastLook_{};
+};
+
+}  // namespace console
