@@ -1,0 +1,253 @@
+// The terminal backend as a person uses it: key-echo in a tmux pane, typed at
+// with send-keys, read back with capture-pane.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kTitle = " key-echo: type keys; Esc Esc or q quits";
+
+std::string codes(int from, int to) {
+  std::string bytes;
+  for (int c = from; c <= to; ++c) bytes += static_cast<char>(c);
+  return console::cp437ToUtf8(bytes);
+}
+
+class KeyEcho : public ::testing::Test {
+ protected:
+  void start(SessionOptions options = {}) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    session_ = std::make_unique<TmuxSession>(std::vector<std::string>{KEY_ECHO_PATH}, options);
+  }
+  void SetUp() override {
+    start();
+    ASSERT_TRUE(session_->waitForRow(1, kTitle)) << session_->screenText();
+  }
+
+  // Types one key (by its tmux name, or literally) and checks the keystrokes
+  // key-echo received for it, by name and in order.
+  void expectKeys(const std::string& tmuxKey, const std::vector<std::string>& names,
+                  bool literal = false) {
+    if (literal) {
+      session_->sendText(tmuxKey);
+    } else {
+      session_->sendKeys({tmuxKey});
+    }
+    count_ += static_cast<int>(names.size());
+    std::string last = "Key " + std::to_string(count_) + ": " + (names.empty() ? "" : names.back());
+    std::string recent;
+    for (const auto& n : names) recent += " " + n;
+    bool arrived = session_->waitUntil([&] {
+      return session_->row(20) == last && session_->row(22).ends_with(recent);
+    });
+    EXPECT_TRUE(arrived) << tmuxKey << " should give" << recent << session_->screenText();
+  }
+
+  std::unique_ptr<TmuxSession> session_;
+  int count_ = 0;
+};
+
+struct KeyCase {
+  const char* tmuxKey;
+  std::vector<std::string> names;
+};
+
+// Each terminal description names the keys differently; all must decode alike.
+class KeyEchoUnderTerm : public KeyEcho, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    SessionOptions options;
+    options.term = GetParam();
+    start(options);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(session_->waitForRow(1, kTitle)) << session_->screenText();
+  }
+  void expectAll(const std::vector<KeyCase>& cases) {
+    for (const auto& c : cases) expectKeys(c.tmuxKey, c.names);
+  }
+};
+
+TEST_P(KeyEchoUnderTerm, CursorAndEditingKeys) {
+  expectAll({{"Up", {"<Up>"}},       {"Down", {"<Down>"}},     {"Left", {"<Left>"}},
+             {"Right", {"<Right>"}}, {"PPage", {"<PgUp>"}},    {"NPage", {"<PgDn>"}},
+             {"Home", {"<Home>"}},   {"End", {"<End>"}},       {"IC", {"<Ins>"}},
+             {"DC", {"<Del>"}},      {"Enter", {"<Enter>"}},   {"Tab", {"<Tab>"}},
+             {"BTab", {"<ShiftTab>"}}, {"BSpace", {"<BS>"}}});
+}
+
+TEST_P(KeyEchoUnderTerm, FunctionKeys) {
+  for (int n = 1; n <= 9; ++n) {
+    std::string key = "F" + std::to_string(n);
+    expectKeys(key, {"<" + key + ">"});
+  }
+  expectKeys("F10", {"<Esc>", "<Enter>"});
+}
+
+TEST_P(KeyEchoUnderTerm, ModifiedKeys) {
+  expectAll({{"C-NPage", {"<CtrlPgDn>"}},
+             {"C-PPage", {"<CtrlPgUp>"}},
+             {"C-Home", {"<CtrlHome>"}},
+             {"C-End", {"<CtrlEnd>"}},
+             {"C-Left", {"<CtrlLeft>"}},
+             {"C-Right", {"<CtrlRight>"}},
+             {"M-i", {"<AltI>"}},
+             {"M-l", {"<AltL>"}},
+             {"M-e", {"<AltE>"}},
+             {"C-n", {"<#14>"}},
+             {"C-y", {"<#25>"}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, KeyEchoUnderTerm,
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST_F(KeyEcho, TypedTextBecomesCodePage437) {
+  expectKeys("A", {"A"}, true);
+  expectKeys("é", {"<#130>"}, true);
+  expectKeys("ü", {"<#129>"}, true);
+  expectKeys("Ç", {"<#128>"}, true);
+  // Codes 169-177 are the function keys' codes, so their characters act as
+  // F1-F9, just as they did on the PC.
+  expectKeys("½", {"<F3>"}, true);
+  // A character code page 437 lacks is dropped: only the x arrives.
+  expectKeys("€x", {"x"}, true);
+}
+
+TEST_F(KeyEcho, EscAloneIsOneKeyAndTwoQuit) {
+  expectKeys("Escape", {"<Esc>"});
+  expectKeys("x", {"x"}, true);
+  expectKeys("Escape", {"<Esc>"});
+  session_->sendKeys({"Escape"});
+  ASSERT_TRUE(session_->waitForExit()) << session_->screenText();
+  EXPECT_EQ(session_->exitStatus(), 0);
+}
+
+TEST_F(KeyEcho, StoredBytesShowAsGlyphs) {
+  EXPECT_EQ(session_->row(3), "Graphics: " + codes(176, 223));
+  // Code 0 shows as a blank, 1-31 and 127 as their pictures; the | marks the end.
+  EXPECT_EQ(session_->row(4), "Controls: " + codes(0, 31) + codes(127, 127) + "|");
+  EXPECT_EQ(session_->row(7), "Letters: " + codes(128, 175));
+  // The stored escape sequence is shown, not obeyed: no red anywhere on the row.
+  EXPECT_EQ(session_->row(6), "Stored: ←[31mRED←[0m");
+  EXPECT_EQ(session_->rowWithAttributes(6).find("\x1b[31m"), std::string::npos)
+      << testing::PrintToString(session_->rowWithAttributes(6));
+}
+
+CellLook colour(int foreground, int background, bool bold = false, bool blink = false) {
+  CellLook look;
+  look.foreground = foreground;
+  look.background = background;
+  look.bold = bold;
+  look.blink = blink;
+  return look;
+}
+
+TEST_F(KeyEcho, AttributesBecomeColoursAndBlink) {
+  // The PC's colour order (blue before red, brown for dark yellow) in ANSI numbers.
+  constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  EXPECT_EQ(session_->look(5, 10), colour(0, 7));
+  for (int fg = 1; fg < 16; ++fg)
+    EXPECT_EQ(session_->look(5, 10 + fg), colour(kAnsi[fg], 0)) << "colour " << fg;
+  EXPECT_EQ(session_->look(5, 29), colour(15, 4)) << "bright white on blue";
+  EXPECT_EQ(session_->look(5, 53), colour(11, 1, false, true)) << "blinking yellow on red";
+}
+
+TEST_F(KeyEcho, EightColourTerminalShowsBrightAsBold) {
+  SessionOptions options;
+  options.term = "screen";
+  TmuxSession session({KEY_ECHO_PATH}, options);
+  ASSERT_TRUE(session.waitForRow(1, kTitle)) << session.screenText();
+  EXPECT_EQ(session.look(5, 29), colour(7, 4, true)) << "bright white on blue";
+  EXPECT_EQ(session.look(5, 53), colour(3, 1, true, true)) << "blinking yellow on red";
+}
+
+TEST_F(KeyEcho, QuittingRestoresTheTerminalAndLeavesTheLastScreen) {
+  EXPECT_EQ(session_->format("#{alternate_on}"), "1");
+  session_->sendText("q");
+  ASSERT_TRUE(session_->waitForExit()) << session_->screenText();
+  EXPECT_EQ(session_->exitStatus(), 0);
+  EXPECT_EQ(session_->row(1), "key-echo finished") << session_->screenText();
+  EXPECT_EQ(session_->format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+}
+
+class KeyEchoSignal : public KeyEcho, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeyEchoSignal, EndsCleanlyAndRestoresTheTerminal) {
+  int pid = session_->pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  ASSERT_TRUE(session_->waitForExit()) << session_->screenText();
+  EXPECT_EQ(session_->exitStatus(), 128 + GetParam());
+  // Only the program's own shutdown path writes this line.
+  EXPECT_EQ(session_->row(1), "key-echo ended by signal " + std::to_string(GetParam()))
+      << session_->screenText();
+  EXPECT_EQ(session_->format("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KeyEchoSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return info.param == SIGTERM ? "Term" : "Hup"; });
+
+TEST_F(KeyEcho, SmallTerminalShowsANoticeUntilEnlarged) {
+  SessionOptions options;
+  options.width = 60;
+  options.height = 20;
+  TmuxSession small({KEY_ECHO_PATH}, options);
+  ASSERT_TRUE(small.waitFor("Please enlarge the terminal to at least 80 x 25")) << small.screenText();
+  EXPECT_EQ(small.rows().at(0).find("key-echo"), std::string::npos);
+  small.resize(80, 25);
+  ASSERT_TRUE(small.waitForRow(1, kTitle)) << small.screenText();
+  small.sendKeys({"Up"});
+  EXPECT_TRUE(small.waitForRow(20, "Key 1: <Up>")) << small.screenText();
+}
+
+long cpuTicks(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+TEST_F(KeyEcho, WaitingForAKeyUsesNoCpu) {
+  int pid = session_->pid();
+  ASSERT_GT(pid, 0);
+  long before = cpuTicks(pid);
+  // Watch the idle program for a quarter second: a busy loop would use it all.
+  auto until = std::chrono::steady_clock::now() + 250ms;
+  session_->waitUntil([&] { return std::chrono::steady_clock::now() > until; });
+  EXPECT_LE(cpuTicks(pid) - before, 2);
+}
+
+TEST_F(KeyEcho, BusyWorkShowsProgressAndSeesATypedKey) {
+  session_->sendText("b");
+  ASSERT_TRUE(session_->waitFor("Working ")) << session_->screenText();
+  std::string first = session_->row(21);
+  // Polling renders too, so the count moves on screen while the work runs.
+  EXPECT_TRUE(session_->waitUntil([&] { return session_->row(21) != first; }))
+      << session_->screenText();
+  session_->sendKeys({"Escape"});
+  EXPECT_TRUE(session_->waitForRow(21, "Stopped by <Esc>")) << session_->screenText();
+}
+
+}  // namespace
+}  // namespace e2e
