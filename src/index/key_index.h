@@ -1,0 +1,139 @@
+// KeyIndex: the handle-based component through which all index work goes.
+//
+// It opens dBASE III NDX index files by name under handles 1 to 25 (0 means
+// none), adds and removes entries (a key with a record number), positions on
+// keys and steps through the entries in key order, and closes the files.
+// Each open index has its own position and its own fixed page cache, so
+// memory stays bounded whatever the index size. There is no global state:
+// one KeyIndex is created and passed to whoever needs it. Every operation
+// returns a result code (ndx::code, 0 = success) and never throws.
+//
+// Seek ops: First -2, Previous -1, Find 0, Next 1, and two more: Last 2
+// (position on the last entry) and Current 3 (the current entry again; 123
+// when not on an entry). Other ops give 117.
+//
+// Positions: right after open, before the first entry. Stepping past either
+// end leaves the position beyond that end (Next after the last entry gives
+// 123 and a following Previous the last entry). addKey, deleteKey and build
+// put it before the first entry; a failed Find leaves it where it was. Every
+// change is in the file when the call returns. Two handles open on one file
+// do not see each other's changes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "index/ndx_check.h"
+#include "index/ndx_codes.h"
+#include "index/ndx_format.h"
+#include "index/ndx_names.h"
+#include "index/ndx_page_file.h"
+
+namespace ndx {
+
+class IndexTree;
+
+namespace op {
+inline constexpr std::int16_t First = -2;
+inline constexpr std::int16_t Previous = -1;
+inline constexpr std::int16_t Find = 0;
+inline constexpr std::int16_t Next = 1;
+inline constexpr std::int16_t Last = 2;
+inline constexpr std::int16_t Current = 3;
+}  // namespace op
+
+// What open reports about a file.
+struct IndexInfo {
+  int kind = 0;  // kKindNdx
+  std::string keyExpression;
+  int keyLength = 0;
+  int keyType = 0;  // 0 character, 1 numeric
+};
+
+// What modes 1 and 2 create. keyType 'C' makes a character index; 'N' or 'D'
+// a numeric one (8-byte doubles, keyLength 8). Code 103 for another kind or
+// key type, 125 for a key length outside 1 to 100 (8 when numeric), 121 for
+// an expression longer than 100 characters.
+struct CreateOptions {
+  std::string keyExpression;
+  int keyLength = 0;
+  char keyType = 'C';
+  bool unique = false;
+  int kind = kKindNdx;
+};
+
+// One entry for a bulk build.
+struct KeyEntry {
+  std::string key;
+  double recordNumber = 0;
+};
+
+struct KeyIndexOptions {
+  std::size_t cachePages = 256;  // per open index, 512 bytes each
+  WriteHook beforeWrite;         // tests only: runs before each block write
+};
+
+class KeyIndex {
+ public:
+  static constexpr int kMaxHandles = 25;
+
+  explicit KeyIndex(NameResolver resolver = resolveHostName, KeyIndexOptions options = {});
+  ~KeyIndex();  // closes every open index
+  KeyIndex(const KeyIndex&) = delete;
+  KeyIndex& operator=(const KeyIndex&) = delete;
+
+  // Opens `name` (see normalizeIndexName) in `mode`: 0 an existing index,
+  // 1 a new one from `create` (80 when the file exists), 2 a new one over any
+  // existing file, 3 an existing one emptied. On success `handle` is 1 to 25
+  // and `info`, when given, describes the file. On failure `handle` is 0 and
+  // no file stays open: 2 file missing, 3 folder missing, 4 no free handle,
+  // 5 access denied, 102 bad name, 103 no `create` for modes 1 and 2,
+  // 117 mode outside 0 to 3, 120 header fails the layout checks.
+  std::int16_t open(std::string_view name, int mode, int& handle, IndexInfo* info = nullptr,
+                    const CreateOptions* create = nullptr);
+  // Closes the index and sets `handle` to 0; 104 (handle unchanged) when
+  // it is not open.
+  std::int16_t close(int& handle);
+  // Adds an entry after all entries with an equal key: 125 when the key is
+  // not exactly the key length, 113 for a negative record number (or one
+  // beyond 32 bits), 124 for an equal key in a unique index. The whole part
+  // of the record number is stored.
+  std::int16_t addKey(int handle, std::string_view key, double recordNumber);
+  // Removes the first entry with this key and record number: 125 as for
+  // addKey, 122 when there is no such entry.
+  std::int16_t deleteKey(int handle, std::string_view key, double recordNumber);
+  // Moves the position (ops above). On success `key` holds the entry's key
+  // (key-length bytes) and `recordNumber` its record number; on any other
+  // result both are unchanged. Find compares the leading key.size() bytes:
+  // an empty key acts as First, a longer key than the key length gives 125
+  // (on a numeric index only 8 bytes are allowed), no match 122.
+  std::int16_t seek(int handle, std::int16_t op, std::string& key, double& recordNumber);
+
+  // Replaces the whole content of an open index with `entries`, written
+  // bottom-up into full blocks; equal keys keep their order in `entries`, as
+  // adding them one by one would. Checks every entry first (125, 113, and
+  // 124 for equal keys in a unique index) and changes nothing on failure.
+  std::int16_t build(int handle, std::span<const KeyEntry> entries);
+  // Walks the open index and reports the first fault; 104 when not open.
+  std::int16_t check(int handle, CheckReport& report);
+  // The header of an open index as it stands; 104 when not open.
+  std::int16_t header(int handle, NdxHeader& out) const;
+
+ private:
+  IndexTree* tree(int handle) const;
+  std::int16_t openFile(const std::filesystem::path& path, int mode,
+                        const CreateOptions* create, std::unique_ptr<IndexTree>& out);
+  std::int16_t createFile(const std::filesystem::path& path, int mode,
+                          const CreateOptions& create, std::unique_ptr<IndexTree>& out);
+
+  NameResolver resolver_;
+  KeyIndexOptions options_;
+  std::array<std::unique_ptr<IndexTree>, kMaxHandles> open_;
+};
+
+}  // namespace ndx

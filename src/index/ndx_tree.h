@@ -1,0 +1,130 @@
+// IndexTree: the B-tree of one open NDX file.
+//
+// Finds, steps through, inserts and removes entries, empties the index and
+// loads it in bulk. Every change reaches the file before the call returns,
+// in an order that leaves a valid tree after each single block write: new
+// blocks first, then the header's block count, then the changed blocks from
+// the leaf up, then the header's root. A writer killed between two writes
+// leaves a file that opens and passes the check; entries being moved at that
+// moment may be missing until the index is rebuilt. Blocks freed by deletes
+// stay unused until then (NDX files have no free list).
+//
+// Each block read is checked (block number in range, key count that fits,
+// no block twice on one path, depth and visit limits), so a corrupt file
+// gives code 120 instead of a crash or an endless walk.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "index/ndx_format.h"
+#include "index/ndx_page_file.h"
+
+namespace ndx {
+
+struct TreeOptions {
+  std::size_t cachePages = 256;
+  WriteHook beforeWrite;
+};
+
+// Hands out the entries of a bulk load one at a time, in key order; returns
+// false when there are no more.
+using EntrySource = std::function<bool(const std::uint8_t*& key, std::uint32_t& record)>;
+
+class IndexTree {
+ public:
+  // Opens the index in `fd` (taken over, closed on failure too): checks the
+  // header, the file size and the root block. 0, 120 or a file error code.
+  static std::int16_t open(int fd, const TreeOptions& options, std::unique_ptr<IndexTree>& out);
+  // Writes an empty index with `header`'s sizes into `fd` (taken over).
+  static std::int16_t create(int fd, NdxHeader header, const TreeOptions& options,
+                             std::unique_ptr<IndexTree>& out);
+
+  const NdxHeader& header() const { return header_; }
+  int fd() const { return file_.fd(); }
+  std::int16_t close() { return file_.close(); }
+
+  // Inserts after all equal keys; 124 for an equal key in a unique index.
+  std::int16_t insert(const std::uint8_t* key, std::uint32_t record);
+  // Removes the first entry, in key order, with this key and record; 122
+  // when there is none.
+  std::int16_t erase(const std::uint8_t* key, std::uint32_t record);
+  // Leaves an empty index: root block 1, two blocks.
+  std::int16_t clear();
+  // Empties the index, then writes `count` entries from `source` (in key
+  // order, checked by the caller) bottom-up into full blocks.
+  std::int16_t bulkLoad(std::size_t count, const EntrySource& source);
+
+  // The cursor. Each sets `key` (key-length bytes) and `record` on success
+  // and leaves the position unchanged on codes other than 123.
+  std::int16_t first(std::string& key, std::uint32_t& record);
+  std::int16_t last(std::string& key, std::uint32_t& record);
+  std::int16_t next(std::string& key, std::uint32_t& record);
+  std::int16_t previous(std::string& key, std::uint32_t& record);
+  std::int16_t current(std::string& key, std::uint32_t& record);
+  // The first entry whose leading `length` bytes equal `key` (1 to the key
+  // length bytes): 0, or 122 with the position unchanged.
+  std::int16_t find(const std::uint8_t* key, std::size_t length, std::string& outKey,
+                    std::uint32_t& record);
+
+ private:
+  IndexTree(int fd, NdxHeader header, const TreeOptions& options);
+
+  struct Step {
+    std::uint32_t block;
+    std::uint32_t index;  // entry in a leaf, child in an interior block
+  };
+  // The path from the root to one leaf entry, and a copy of that leaf.
+  struct Position {
+    std::array<Step, kMaxDepth> steps;
+    int depth = 0;
+    Block leaf;
+    std::uint32_t leafCount = 0;
+    Step& leafStep() { return steps[depth - 1]; }
+  };
+  enum class Where { BeforeFirst, OnEntry, AfterLast };
+  enum class Aim { Leftmost, Rightmost, Lower, Upper };
+  struct Target {
+    Aim aim;
+    const std::uint8_t* key = nullptr;
+    std::size_t length = 0;
+  };
+
+  std::int16_t load(std::uint32_t block, const std::uint8_t*& data);
+  std::uint32_t choose(const std::uint8_t* b, bool leaf, const Target& t) const;
+  std::int16_t descend(Position& p, std::uint32_t start, const Target& t, long long& budget);
+  std::int16_t stepLeaf(Position& p, int direction, long long& budget);
+  std::int16_t edge(Position& p, bool leftmost);
+  std::int16_t lowerBound(Position& p, const std::uint8_t* key, std::size_t length);
+  long long visitBudget() const;
+  void emit(const Position& p, std::string& key, std::uint32_t& record) const;
+  std::int16_t land(Position& p, Where where, std::string& key, std::uint32_t& record);
+  std::int16_t stepCursor(int direction, std::string& key, std::uint32_t& record);
+
+  // Writes the header with this root and block count; header_ follows only
+  // when the write succeeded.
+  std::int16_t writeHeader(std::uint32_t root, std::uint32_t blockCount);
+  std::int16_t writeNode(std::uint32_t block, NodeBuffer& node, bool leaf);
+  std::int16_t splitAndWrite(const Position& p, NodeBuffer& leaf);
+  void splitNode(NodeBuffer& left, NodeBuffer& right, bool leaf, bool atEnd,
+                 std::uint8_t* separator) const;
+  std::int16_t rightmost(const Position& p, int level, bool& result);
+  std::int16_t removeAt(Position& p);
+  std::int16_t removeEmptyLeaf(Position& p, NodeBuffer& emptyLeaf);
+  std::int16_t refreshBound(const Position& p, int level, const std::uint8_t* newMax);
+
+  NdxHeader header_;
+  Layout layout_;
+  PageFile file_;
+  Position cursor_;
+  Where where_ = Where::BeforeFirst;
+  // Leaf changes of the cursor since it was last placed, forward minus back.
+  // A sound tree has fewer leaves than blocks; more means blocks shared by
+  // several parents, which would make a walk endless.
+  long long leafDrift_ = 0;
+};
+
+}  // namespace ndx

@@ -1,0 +1,138 @@
+// Inserting an entry, splitting full blocks from the leaf up.
+#include <cstring>
+#include <vector>
+
+#include "index/ndx_codes.h"
+#include "index/ndx_tree.h"
+
+namespace ndx {
+namespace {
+
+struct PendingWrite {
+  std::uint32_t block;
+  NodeBuffer node;
+  bool leaf;
+};
+
+}  // namespace
+
+std::int16_t IndexTree::insert(const std::uint8_t* key, std::uint32_t record) {
+  where_ = Where::BeforeFirst;
+  Position p;
+  std::int16_t rc;
+  if (header_.unique) {
+    rc = lowerBound(p, key, layout_.keyLength);
+    if (rc == code::Ok) {
+      const std::uint8_t* found = keyAt(p.leaf.data(), layout_, p.leafStep().index);
+      if (compareKeys(found, key, layout_.keyLength, layout_.numeric) == 0)
+        return code::DuplicateKey;
+    } else if (rc != code::EndOfIndex) {
+      return rc;
+    }
+  }
+  long long budget = visitBudget();
+  p.depth = 0;
+  rc = descend(p, header_.rootBlock, Target{Aim::Upper, key, layout_.keyLength}, budget);
+  if (rc != code::Ok) return rc;
+  NodeBuffer leaf(p.leaf.data());
+  std::uint32_t pos = p.leafStep().index;
+  leaf.openSlot(layout_, pos, p.leafCount);
+  leaf.putSlot(layout_, pos, 0, record, key);
+  leaf.setCount(p.leafCount + 1);
+  if (leaf.count() <= layout_.leafMax()) return writeNode(p.leafStep().block, leaf, true);
+  return splitAndWrite(p, leaf);
+}
+
+// Whether every step above `level` takes the last child: the node at `level`
+// then holds the greatest keys of the whole index.
+std::int16_t IndexTree::rightmost(const Position& p, int level, bool& result) {
+  result = true;
+  for (int d = 0; d < level && result; ++d) {
+    const std::uint8_t* b;
+    std::int16_t rc = load(p.steps[d].block, b);
+    if (rc != code::Ok) return rc;
+    result = p.steps[d].index == keyCount(b);
+  }
+  return code::Ok;
+}
+
+// Splits the over-full `left` in two. A leaf keeps its first half, an
+// interior block its first keys with the next key moving up as `separator`.
+// Growth at the far right end (keys added in ascending order) leaves the left
+// block full, as a rebuild would.
+void IndexTree::splitNode(NodeBuffer& left, NodeBuffer& right, bool leaf, bool atEnd,
+                          std::uint8_t* separator) const {
+  std::uint32_t m = left.count();
+  if (leaf) {
+    std::uint32_t a = atEnd ? m - 1 : (m + 1) / 2;
+    right.copySlots(layout_, left, a, m - a);
+    right.setCount(m - a);
+    left.setCount(a);
+    std::memcpy(separator, keyAt(left.data(), layout_, a - 1), layout_.keyLength);
+    return;
+  }
+  std::uint32_t a = atEnd ? m - 2 : m / 2;
+  std::memcpy(separator, keyAt(left.data(), layout_, a), layout_.keyLength);
+  right.copySlots(layout_, left, a + 1, m - a);  // keys a+1 .. m-1 and the last child
+  right.setCount(m - a - 1);
+  left.setCount(a);  // slot a keeps only its child
+}
+
+std::int16_t IndexTree::splitAndWrite(const Position& p, NodeBuffer& overfull) {
+  std::vector<PendingWrite> fresh, inPlace;
+  std::uint32_t nextFree = header_.blockCount;
+  std::uint32_t root = header_.rootBlock;
+  std::uint8_t separator[kMaxKeyLength];
+  NodeBuffer cur = overfull;
+  bool leaf = true;
+  bool atEndOfBlock = p.steps[p.depth - 1].index + 1 == cur.count();
+  for (int level = p.depth - 1;; --level) {
+    bool atEnd = false;
+    std::int16_t rc = rightmost(p, level, atEnd);
+    if (rc != code::Ok) return rc;
+    if (nextFree >= UINT32_MAX - 1) return code::BadIndex;
+    NodeBuffer right;
+    splitNode(cur, right, leaf, atEnd && atEndOfBlock, separator);
+    std::uint32_t curBlock = p.steps[level].block, rightBlock = nextFree++;
+    fresh.push_back({rightBlock, right, leaf});
+    inPlace.push_back({curBlock, cur, leaf});
+    if (level == 0) {
+      NodeBuffer top;
+      top.putSlot(layout_, 0, curBlock, 0, separator);
+      top.setChild(layout_, 1, rightBlock);
+      top.setCount(1);
+      root = nextFree++;
+      fresh.push_back({root, top, false});
+      break;
+    }
+    const std::uint8_t* b;
+    rc = load(p.steps[level - 1].block, b);
+    if (rc != code::Ok) return rc;
+    NodeBuffer parent(b);
+    std::uint32_t n = parent.count(), i = p.steps[level - 1].index;
+    if (isLeafBlock(b) || i > n) return code::BadIndex;
+    parent.openSlot(layout_, i, n + 1);
+    parent.putSlot(layout_, i, curBlock, 0, separator);
+    parent.setChild(layout_, i + 1, rightBlock);
+    parent.setCount(n + 1);
+    if (n + 1 <= layout_.interiorWriteMax()) {
+      inPlace.push_back({p.steps[level - 1].block, parent, false});
+      break;
+    }
+    cur = parent;
+    leaf = false;
+    atEndOfBlock = i == n;
+  }
+  // New blocks, then the count that brings them in range, then the changed
+  // blocks from the bottom up, then the new root: valid after every write.
+  for (PendingWrite& w : fresh) {
+    if (std::int16_t rc = writeNode(w.block, w.node, w.leaf); rc != code::Ok) return rc;
+  }
+  if (std::int16_t rc = writeHeader(header_.rootBlock, nextFree); rc != code::Ok) return rc;
+  for (PendingWrite& w : inPlace) {
+    if (std::int16_t rc = writeNode(w.block, w.node, w.leaf); rc != code::Ok) return rc;
+  }
+  return root == header_.rootBlock ? code::Ok : writeHeader(root, nextFree);
+}
+
+}  // namespace ndx
