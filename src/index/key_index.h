@@ -14,8 +14,9 @@
 //
 // Positions: right after open, before the first entry. Stepping past either
 // end leaves the position beyond that end (Next after the last entry gives
-// 123 and a following Previous the last entry). addKey, deleteKey and build
-// put it before the first entry; a failed Find leaves it where it was. Every
+// 123 and a following Previous the last entry). An addKey or deleteKey that
+// changes the index, and build, put it before the first entry; refused ones
+// and a failed Find leave it where it was. Every
 // change is in the file when the call returns. Two handles open on one file
 // do not see each other's changes.
 #pragma once

@@ -11,7 +11,6 @@
 namespace ndx {
 
 std::int16_t IndexTree::erase(const std::uint8_t* key, std::uint32_t record) {
-  where_ = Where::BeforeFirst;
   Position p;
   std::int16_t rc = lowerBound(p, key, layout_.keyLength);
   if (rc == code::EndOfIndex) return code::NotFound;
@@ -33,6 +32,7 @@ std::int16_t IndexTree::erase(const std::uint8_t* key, std::uint32_t record) {
 }
 
 std::int16_t IndexTree::removeAt(Position& p) {
+  where_ = Where::BeforeFirst;  // the blocks the cursor copied may change
   NodeBuffer leaf(p.leaf.data());
   std::uint32_t n = p.leafCount, i = p.leafStep().index;
   leaf.closeSlot(layout_, i, n);

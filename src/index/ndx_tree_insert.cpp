@@ -17,7 +17,6 @@ struct PendingWrite {
 }  // namespace
 
 std::int16_t IndexTree::insert(const std::uint8_t* key, std::uint32_t record) {
-  where_ = Where::BeforeFirst;
   Position p;
   std::int16_t rc;
   if (header_.unique) {
@@ -30,6 +29,7 @@ std::int16_t IndexTree::insert(const std::uint8_t* key, std::uint32_t record) {
       return rc;
     }
   }
+  where_ = Where::BeforeFirst;  // the blocks the cursor copied may change
   long long budget = visitBudget();
   p.depth = 0;
   rc = descend(p, header_.rootBlock, Target{Aim::Upper, key, layout_.keyLength}, budget);
