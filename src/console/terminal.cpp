@@ -217,7 +217,7 @@ void Terminal::waitForInput() {
 
 int Terminal::hangupSignal() const {
   if (pendingSignal != 0) return pendingSignal;
-  return terminalGone_ ? SIGHUP : 0;
+  return terminalGone_ || closed_ ? SIGHUP : 0;
 }
 
 void Terminal::close(const Screen& screen) {

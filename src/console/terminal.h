@@ -75,7 +75,7 @@ class Terminal {
   // was resized or a signal arrived. Returns at once after close() or hang-up.
   void waitForInput();
   // The signal that asked the program to end, SIGHUP when the terminal went
-  // away, 0 while neither happened.
+  // away or was closed (nobody could type a key any more), 0 otherwise.
   int hangupSignal() const;
 
   const KeyDecoder& decoder() const { return decoder_; }
