@@ -2,8 +2,10 @@
 // tests. It shows a fixed test pattern (code-page-437 graphics and control
 // pictures, colours, a stored escape sequence) and names every keystroke it
 // receives on row 20 ("Key 3: <F5>") and, with the ones before, on row 22.
-// "b" starts busy work that only polls the keyboard until a key is typed.
-// Esc Esc or "q" quits, leaving "key-echo finished" on the terminal.
+// "b" starts busy work that only polls the keyboard until a key is typed,
+// "c" shows or hides the cursor, "u" switches it between block and
+// underline, "g" rings the bell. Esc Esc or "q" quits, leaving "key-echo
+// finished" on the terminal.
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -88,6 +90,9 @@ void run(Screen& screen, console::Keyboard& keyboard) {
     if (key.is('q') || (lastWasEsc && key.is(console::keys::Esc))) return;
     lastWasEsc = key.is(console::keys::Esc);
     if (key.is('b')) busyWork(screen, keyboard);
+    if (key.is('c')) screen.showCursor(!screen.cursorVisible());
+    if (key.is('u')) screen.setCursorShape(screen.cursorStart() == 4 ? 6 : 4, 7);
+    if (key.is('g')) screen.printChar(7);
   }
 }
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +145,29 @@ TEST_F(KeyEcho, StoredBytesShowAsGlyphs) {
       << testing::PrintToString(session_->rowWithAttributes(6));
 }
 
+TEST_F(KeyEcho, GlyphsShowUnderANonUtf8Locale) {
+  // Over ssh or in CI the locale is often plain "C"; the glyphs must survive it.
+  TmuxSession session({"env", "LANG=C", KEY_ECHO_PATH});
+  ASSERT_TRUE(session.waitForRow(1, kTitle)) << session.screenText();
+  EXPECT_EQ(session.row(3), "Graphics: " + codes(176, 223));
+  session.sendText("é");
+  EXPECT_TRUE(session.waitForRow(20, "Key 1: <#130>")) << session.screenText();
+}
+
+TEST_F(KeyEcho, CursorFollowsTheScreen) {
+  EXPECT_EQ(session_->format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 0 19");
+  expectKeys("c", {"c"}, true);
+  EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{cursor_flag}") == "0"; }));
+  expectKeys("c", {"c"}, true);
+  EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{cursor_flag}") == "1"; }));
+}
+
+TEST_F(KeyEcho, BellCharacterBeeps) {
+  EXPECT_EQ(session_->format("#{window_bell_flag}"), "0") << "no bell before one is rung";
+  expectKeys("g", {"g"}, true);
+  EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{window_bell_flag}") == "1"; }));
+}
+
 CellLook colour(int foreground, int background, bool bold = false, bool blink = false) {
   CellLook look;
   look.foreground = foreground;
@@ -212,20 +233,6 @@ TEST_F(KeyEcho, SmallTerminalShowsANoticeUntilEnlarged) {
   ASSERT_TRUE(small.waitForRow(1, kTitle)) << small.screenText();
   small.sendKeys({"Up"});
   EXPECT_TRUE(small.waitForRow(20, "Key 1: <Up>")) << small.screenText();
-}
-
-long cpuTicks(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
 }
 
 TEST_F(KeyEcho, WaitingForAKeyUsesNoCpu) {

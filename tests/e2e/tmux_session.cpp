@@ -142,6 +142,19 @@ std::vector<CellLook> parseLooks(const std::string& escapedRow) {
   return cells;
 }
 
+long cpuTicks(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  // After "pid (name) ": state is field 3, user and system time fields 14 and 15.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stol(field);
+  return ticks;
+}
+
 bool tmuxAvailable() { return run({"tmux", "-V"}).status == 0; }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions options)

@@ -46,6 +46,9 @@ struct CommandResult {
   std::string output;
 };
 
+// The CPU time process `pid` used so far, in clock ticks.
+long cpuTicks(int pid);
+
 // Whether tmux can be run at all; tests skip themselves without it.
 bool tmuxAvailable();
 
