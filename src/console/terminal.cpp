@@ -25,7 +25,7 @@ namespace {
 // A signal handler can reach only process-wide state; this is all of it.
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t resizePending = 0;
-volatile int wakeFd = -1;
+volatile std::sig_atomic_t wakeFd = -1;
 
 constexpr std::array<int, 4> kHandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
 

@@ -48,6 +48,8 @@ void drawPattern(Screen& screen) {
   putBytes(screen, 6, 1, "Stored: \x1b[31mRED\x1b[0m", 7);
   putBytes(screen, 7, 1, "Letters: " + codes(128, 175), 7);
   putBytes(screen, 25, 1, " keys are named on row 20 ", 0x70);
+  putBytes(screen, 1, 80, "\x04", 7);  // the last column, and the bottom-right cell
+  putBytes(screen, 25, 80, "\x04", 0x1E);
   screen.locate(20, 1);
 }
 

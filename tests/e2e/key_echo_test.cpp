@@ -13,11 +13,22 @@ namespace e2e {
 namespace {
 
 constexpr const char* kTitle = " key-echo: type keys; Esc Esc or q quits";
+constexpr const char* kTitleRow =
+    " key-echo: type keys; Esc Esc or q quits                                       ♦";
 
 std::string codes(int from, int to) {
   std::string bytes;
   for (int c = from; c <= to; ++c) bytes += static_cast<char>(c);
   return console::cp437ToUtf8(bytes);
+}
+
+CellLook colour(int foreground, int background, bool bold = false, bool blink = false) {
+  CellLook look;
+  look.foreground = foreground;
+  look.background = background;
+  look.bold = bold;
+  look.blink = blink;
+  return look;
 }
 
 class KeyEcho : public ::testing::Test {
@@ -28,7 +39,7 @@ class KeyEcho : public ::testing::Test {
   }
   void SetUp() override {
     start();
-    ASSERT_TRUE(session_->waitForRow(1, kTitle)) << session_->screenText();
+    ASSERT_TRUE(session_->waitForRow(1, kTitleRow)) << session_->screenText();
   }
 
   // Types one key (by its tmux name, or literally) and checks the keystrokes
@@ -67,7 +78,7 @@ class KeyEchoUnderTerm : public KeyEcho, public ::testing::WithParamInterface<co
     options.term = GetParam();
     start(options);
     if (IsSkipped()) return;
-    ASSERT_TRUE(session_->waitForRow(1, kTitle)) << session_->screenText();
+    ASSERT_TRUE(session_->waitForRow(1, kTitleRow)) << session_->screenText();
   }
   void expectAll(const std::vector<KeyCase>& cases) {
     for (const auto& c : cases) expectKeys(c.tmuxKey, c.names);
@@ -139,6 +150,8 @@ TEST_F(KeyEcho, StoredBytesShowAsGlyphs) {
   // Code 0 shows as a blank, 1-31 and 127 as their pictures; the | marks the end.
   EXPECT_EQ(session_->row(4), "Controls: " + codes(0, 31) + codes(127, 127) + "|");
   EXPECT_EQ(session_->row(7), "Letters: " + codes(128, 175));
+  EXPECT_EQ(session_->cells(25, 80, 1), "♦") << "the bottom-right cell is drawn too";
+  EXPECT_EQ(session_->look(25, 80), colour(11, 4)) << "yellow on blue";
   // The stored escape sequence is shown, not obeyed: no red anywhere on the row.
   EXPECT_EQ(session_->row(6), "Stored: ←[31mRED←[0m");
   EXPECT_EQ(session_->rowWithAttributes(6).find("\x1b[31m"), std::string::npos)
@@ -148,7 +161,7 @@ TEST_F(KeyEcho, StoredBytesShowAsGlyphs) {
 TEST_F(KeyEcho, GlyphsShowUnderANonUtf8Locale) {
   // Over ssh or in CI the locale is often plain "C"; the glyphs must survive it.
   TmuxSession session({"env", "LANG=C", KEY_ECHO_PATH});
-  ASSERT_TRUE(session.waitForRow(1, kTitle)) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(1, kTitleRow)) << session.screenText();
   EXPECT_EQ(session.row(3), "Graphics: " + codes(176, 223));
   session.sendText("é");
   EXPECT_TRUE(session.waitForRow(20, "Key 1: <#130>")) << session.screenText();
@@ -168,15 +181,6 @@ TEST_F(KeyEcho, BellCharacterBeeps) {
   EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{window_bell_flag}") == "1"; }));
 }
 
-CellLook colour(int foreground, int background, bool bold = false, bool blink = false) {
-  CellLook look;
-  look.foreground = foreground;
-  look.background = background;
-  look.bold = bold;
-  look.blink = blink;
-  return look;
-}
-
 TEST_F(KeyEcho, AttributesBecomeColoursAndBlink) {
   // The PC's colour order (blue before red, brown for dark yellow) in ANSI numbers.
   constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -191,7 +195,7 @@ TEST_F(KeyEcho, EightColourTerminalShowsBrightAsBold) {
   SessionOptions options;
   options.term = "screen";
   TmuxSession session({KEY_ECHO_PATH}, options);
-  ASSERT_TRUE(session.waitForRow(1, kTitle)) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(1, kTitleRow)) << session.screenText();
   EXPECT_EQ(session.look(5, 29), colour(7, 4, true)) << "bright white on blue";
   EXPECT_EQ(session.look(5, 53), colour(3, 1, true, true)) << "blinking yellow on red";
 }
@@ -230,9 +234,19 @@ TEST_F(KeyEcho, SmallTerminalShowsANoticeUntilEnlarged) {
   ASSERT_TRUE(small.waitFor("Please enlarge the terminal to at least 80 x 25")) << small.screenText();
   EXPECT_EQ(small.rows().at(0).find("key-echo"), std::string::npos);
   small.resize(80, 25);
-  ASSERT_TRUE(small.waitForRow(1, kTitle)) << small.screenText();
+  ASSERT_TRUE(small.waitForRow(1, kTitleRow)) << small.screenText();
   small.sendKeys({"Up"});
   EXPECT_TRUE(small.waitForRow(20, "Key 1: <Up>")) << small.screenText();
+}
+
+TEST_F(KeyEcho, LargerTerminalShowsTheScreenAtTheTopLeft) {
+  SessionOptions options;
+  options.width = 100;
+  options.height = 30;
+  TmuxSession large({KEY_ECHO_PATH}, options);
+  ASSERT_TRUE(large.waitForRow(1, kTitleRow)) << large.screenText();
+  EXPECT_EQ(large.row(25), " keys are named on row 20" + std::string(54, ' ') + "♦");
+  EXPECT_EQ(large.row(26), "");
 }
 
 TEST_F(KeyEcho, WaitingForAKeyUsesNoCpu) {
