@@ -59,6 +59,46 @@ constexpr std::array kStartupSequences = {
 // are keys and not noise.
 constexpr std::uint8_t kF11 = 133, kF12 = 134;
 
+struct StandardKey {
+  int code;
+  Key key;
+};
+
+// The keys with fixed ncurses codes, F10 apart (it gives two keystrokes).
+constexpr std::array kStandardKeys = {
+    StandardKey{KEY_F(1), Key::character(F1)},
+    StandardKey{KEY_F(2), Key::character(F2)},
+    StandardKey{KEY_F(3), Key::character(F3)},
+    StandardKey{KEY_F(4), Key::character(F4)},
+    StandardKey{KEY_F(5), Key::character(F5)},
+    StandardKey{KEY_F(6), Key::character(F6)},
+    StandardKey{KEY_F(7), Key::character(F7)},
+    StandardKey{KEY_F(8), Key::character(F8)},
+    StandardKey{KEY_F(9), Key::character(F9)},
+    StandardKey{KEY_F(11), Key::extended(kF11)},
+    StandardKey{KEY_F(12), Key::extended(kF12)},
+    StandardKey{KEY_ENTER, Key::character(Enter)},
+    StandardKey{KEY_BACKSPACE, Key::character(Backspace)},
+    StandardKey{KEY_UP, Key::extended(Up)},
+    StandardKey{KEY_DOWN, Key::extended(Down)},
+    StandardKey{KEY_LEFT, Key::extended(Left)},
+    StandardKey{KEY_RIGHT, Key::extended(Right)},
+    StandardKey{KEY_PPAGE, Key::extended(PgUp)},
+    StandardKey{KEY_NPAGE, Key::extended(PgDn)},
+    StandardKey{KEY_HOME, Key::extended(Home)},
+    StandardKey{KEY_END, Key::extended(End)},
+    StandardKey{KEY_IC, Key::extended(Ins)},
+    StandardKey{KEY_DC, Key::extended(Del)},
+    StandardKey{KEY_BTAB, Key::extended(ShiftTab)},
+    // The vt220 names of Home and End, and the corners of the keypad.
+    StandardKey{KEY_FIND, Key::extended(Home)},
+    StandardKey{KEY_SELECT, Key::extended(End)},
+    StandardKey{KEY_A1, Key::extended(Home)},
+    StandardKey{KEY_A3, Key::extended(PgUp)},
+    StandardKey{KEY_C1, Key::extended(End)},
+    StandardKey{KEY_C3, Key::extended(PgDn)},
+};
+
 }  // namespace
 
 std::span<const KeySequence> startupKeySequences() { return kStartupSequences; }
@@ -92,39 +132,18 @@ void KeyDecoder::decodeKeyCode(int code, std::deque<Key>& out) const {
     out.push_back(it->second);
     return;
   }
-  if (code >= KEY_F(1) && code <= KEY_F(9)) {
-    out.push_back(Key::character(static_cast<std::uint8_t>(F1 + (code - KEY_F(1)))));
+  if (code == KEY_F(10)) {
+    out.push_back(Key::character(Esc));
+    out.push_back(Key::character(Enter));
     return;
   }
-  auto extended = [&](std::uint8_t scan) { out.push_back(Key::extended(scan)); };
-  switch (code) {
-    case KEY_F(10):
-      out.push_back(Key::character(Esc));
-      out.push_back(Key::character(Enter));
-      break;
-    case KEY_F(11): extended(kF11); break;
-    case KEY_F(12): extended(kF12); break;
-    case KEY_ENTER: out.push_back(Key::character(Enter)); break;
-    case KEY_BACKSPACE: out.push_back(Key::character(Backspace)); break;
-    case KEY_UP: extended(Up); break;
-    case KEY_DOWN: extended(Down); break;
-    case KEY_LEFT: extended(Left); break;
-    case KEY_RIGHT: extended(Right); break;
-    case KEY_PPAGE:
-    case KEY_A3: extended(PgUp); break;
-    case KEY_NPAGE:
-    case KEY_C3: extended(PgDn); break;
-    case KEY_HOME:
-    case KEY_FIND:
-    case KEY_A1: extended(Home); break;
-    case KEY_END:
-    case KEY_SELECT:
-    case KEY_C1: extended(End); break;
-    case KEY_IC: extended(Ins); break;
-    case KEY_DC: extended(Del); break;
-    case KEY_BTAB: extended(ShiftTab); break;
-    default: break;  // KEY_RESIZE, KEY_MOUSE and keys the program has no use for
+  for (const auto& [standard, key] : kStandardKeys) {
+    if (standard == code) {
+      out.push_back(key);
+      return;
+    }
   }
+  // KEY_RESIZE, KEY_MOUSE and keys the program has no use for give nothing.
 }
 
 }  // namespace console

@@ -130,8 +130,7 @@ Terminal::Terminal() {
   if (session_ == nullptr) {
     const char* term = std::getenv("TERM");
     closeWith({});
-    throw std::runtime_error(std::string("cannot use the terminal \"") + (term ? term : "") +
-                             "\"");
+    throw std::runtime_error(std::string("cannot use the terminal \"") + (term ? term : "") + "\"");
   }
   set_term(session_);
   raw();

@@ -27,38 +27,55 @@ struct Case {
 TEST(KeyDecoder, Characters) {
   KeyDecoder decoder;
   const Case cases[] = {
-      {'a', "a"},       {'Z', "Z"},       {' ', " "},          {'<', "<"},
-      {10, "<Enter>"},  {13, "<Enter>"},  {27, "<Esc>"},       {9, "<Tab>"},
-      {8, "<BS>"},      {127, "<BS>"},    {14, "<#14>"},       {25, "<#25>"},
-      {0, ""},  // NUL would look like an extended key
-      {0xE9, "<#130>"},     // é
-      {0xC7, "<#128>"},     // Ç
-      {0x2591, "<F8>"},     // ░ is code 176, the code F8 arrives as
-      {0xA0, "<#255>"},     // no-break space
-      {0x20AC, ""},         // € is not in code page 437
-      {0x266A, ""},         // ♪ pictures code 13 but is not Enter
-      {0x2302, ""},         // ⌂ pictures code 127
+      {'a', "a"},       {'Z', "Z"},    {' ', " "},   {'<', "<"},  {10, "<Enter>"},
+      {13, "<Enter>"},  {27, "<Esc>"}, {9, "<Tab>"}, {8, "<BS>"}, {127, "<BS>"},
+      {14, "<#14>"},    {25, "<#25>"}, {0, ""},  // NUL would look like an extended key
+      {0xE9, "<#130>"},                          // é
+      {0xC7, "<#128>"},                          // Ç
+      {0x2591, "<F8>"},                          // ░ is code 176, the code F8 arrives as
+      {0xA0, "<#255>"},                          // no-break space
+      {0x20AC, ""},                              // € is not in code page 437
+      {0x266A, ""},                              // ♪ pictures code 13 but is not Enter
+      {0x2302, ""},                              // ⌂ pictures code 127
   };
   for (const Case& c : cases)
-    EXPECT_EQ(decoded(decoder, TerminalInput::character(c.value)), c.keys) << "U+" << std::hex
-                                                                            << c.value;
+    EXPECT_EQ(decoded(decoder, TerminalInput::character(c.value)), c.keys)
+        << "U+" << std::hex << c.value;
 }
 
 TEST(KeyDecoder, StandardKeyCodes) {
   KeyDecoder decoder;
   const Case cases[] = {
-      {KEY_UP, "<Up>"},          {KEY_DOWN, "<Down>"},      {KEY_LEFT, "<Left>"},
-      {KEY_RIGHT, "<Right>"},    {KEY_PPAGE, "<PgUp>"},     {KEY_NPAGE, "<PgDn>"},
-      {KEY_HOME, "<Home>"},      {KEY_END, "<End>"},        {KEY_IC, "<Ins>"},
-      {KEY_DC, "<Del>"},         {KEY_BTAB, "<ShiftTab>"},  {KEY_ENTER, "<Enter>"},
-      {KEY_BACKSPACE, "<BS>"},   {KEY_F(1), "<F1>"},        {KEY_F(5), "<F5>"},
-      {KEY_F(9), "<F9>"},        {KEY_F(10), "<Esc> <Enter>"},
-      {KEY_F(11), "<0;133>"},    {KEY_F(12), "<0;134>"},
+      {KEY_UP, "<Up>"},
+      {KEY_DOWN, "<Down>"},
+      {KEY_LEFT, "<Left>"},
+      {KEY_RIGHT, "<Right>"},
+      {KEY_PPAGE, "<PgUp>"},
+      {KEY_NPAGE, "<PgDn>"},
+      {KEY_HOME, "<Home>"},
+      {KEY_END, "<End>"},
+      {KEY_IC, "<Ins>"},
+      {KEY_DC, "<Del>"},
+      {KEY_BTAB, "<ShiftTab>"},
+      {KEY_ENTER, "<Enter>"},
+      {KEY_BACKSPACE, "<BS>"},
+      {KEY_F(1), "<F1>"},
+      {KEY_F(5), "<F5>"},
+      {KEY_F(9), "<F9>"},
+      {KEY_F(10), "<Esc> <Enter>"},
+      {KEY_F(11), "<0;133>"},
+      {KEY_F(12), "<0;134>"},
       // vt220 and keypad forms of the same keys
-      {KEY_FIND, "<Home>"},      {KEY_SELECT, "<End>"},     {KEY_A1, "<Home>"},
-      {KEY_A3, "<PgUp>"},        {KEY_C1, "<End>"},         {KEY_C3, "<PgDn>"},
+      {KEY_FIND, "<Home>"},
+      {KEY_SELECT, "<End>"},
+      {KEY_A1, "<Home>"},
+      {KEY_A3, "<PgUp>"},
+      {KEY_C1, "<End>"},
+      {KEY_C3, "<PgDn>"},
       // no keystroke
-      {KEY_RESIZE, ""},          {KEY_MOUSE, ""},           {KEY_F(13), ""},
+      {KEY_RESIZE, ""},
+      {KEY_MOUSE, ""},
+      {KEY_F(13), ""},
       {KEY_MAX + 7, ""},
   };
   for (const Case& c : cases)

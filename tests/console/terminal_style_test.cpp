@@ -12,9 +12,9 @@ namespace console {
 namespace {
 
 TEST(TerminalStyle, PcColoursInCursesOrder) {
-  const int expected[16] = {COLOR_BLACK,     COLOR_BLUE,        COLOR_GREEN,     COLOR_CYAN,
-                            COLOR_RED,       COLOR_MAGENTA,     COLOR_YELLOW,    COLOR_WHITE,
-                            COLOR_BLACK + 8, COLOR_BLUE + 8,    COLOR_GREEN + 8, COLOR_CYAN + 8,
+  const int expected[16] = {COLOR_BLACK,     COLOR_BLUE,        COLOR_GREEN,      COLOR_CYAN,
+                            COLOR_RED,       COLOR_MAGENTA,     COLOR_YELLOW,     COLOR_WHITE,
+                            COLOR_BLACK + 8, COLOR_BLUE + 8,    COLOR_GREEN + 8,  COLOR_CYAN + 8,
                             COLOR_RED + 8,   COLOR_MAGENTA + 8, COLOR_YELLOW + 8, COLOR_WHITE + 8};
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(cursesColorOf(pc), expected[pc]) << "PC colour " << pc;
 }
@@ -64,14 +64,14 @@ TEST(TerminalStyle, CursorShapes) {
     CursorShape shape;
   };
   const Case cases[] = {
-      {4, 7, CursorShape::Block},       // the program's usual cursor
-      {0, 7, CursorShape::Block},       // insert mode, colour display
-      {0, 12, CursorShape::Block},      // insert mode, monochrome display
-      {0, 4, CursorShape::Block},       // insert mode, colour graphics adapter
-      {6, 7, CursorShape::Underline},   // overwrite mode, colour display
-      {11, 12, CursorShape::Underline}, // overwrite mode, monochrome display
-      {4, 4, CursorShape::Underline},   // overwrite mode after insert on the CGA
-      {5, 12, CursorShape::Underline},  // tall but low
+      {4, 7, CursorShape::Block},        // the program's usual cursor
+      {0, 7, CursorShape::Block},        // insert mode, colour display
+      {0, 12, CursorShape::Block},       // insert mode, monochrome display
+      {0, 4, CursorShape::Block},        // insert mode, colour graphics adapter
+      {6, 7, CursorShape::Underline},    // overwrite mode, colour display
+      {11, 12, CursorShape::Underline},  // overwrite mode, monochrome display
+      {4, 4, CursorShape::Underline},    // overwrite mode after insert on the CGA
+      {5, 12, CursorShape::Underline},   // tall but low
   };
   for (const Case& c : cases)
     EXPECT_EQ(cursorShapeOf(c.start, c.end), c.shape) << c.start << " to " << c.end;
@@ -82,7 +82,7 @@ TEST(ClosingText, UsedRowsOfTheVisiblePageWithoutTrailingBlanks) {
   EXPECT_EQ(closingText(screen), "");
   screen.printAt(1, 1, "F O R   Finished   ");
   screen.printAt(3, 5, "x");
-  screen.setCell(0, 3, 7, Cell{0, 7});   // code 0 is a blank
+  screen.setCell(0, 3, 7, Cell{0, 7});  // code 0 is a blank
   screen.setCell(0, 3, 10, Cell{0, 7});
   EXPECT_EQ(closingText(screen), "F O R   Finished\n\n    x\n");
   screen.setCell(0, 4, 1, Cell{27, 7});  // stored control codes leave as their pictures

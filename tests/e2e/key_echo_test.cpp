@@ -55,9 +55,8 @@ class KeyEcho : public ::testing::Test {
     std::string last = "Key " + std::to_string(count_) + ": " + (names.empty() ? "" : names.back());
     std::string recent;
     for (const auto& n : names) recent += " " + n;
-    bool arrived = session_->waitUntil([&] {
-      return session_->row(20) == last && session_->row(22).ends_with(recent);
-    });
+    bool arrived = session_->waitUntil(
+        [&] { return session_->row(20) == last && session_->row(22).ends_with(recent); });
     EXPECT_TRUE(arrived) << tmuxKey << " should give" << recent << session_->screenText();
   }
 
@@ -86,11 +85,20 @@ class KeyEchoUnderTerm : public KeyEcho, public ::testing::WithParamInterface<co
 };
 
 TEST_P(KeyEchoUnderTerm, CursorAndEditingKeys) {
-  expectAll({{"Up", {"<Up>"}},       {"Down", {"<Down>"}},     {"Left", {"<Left>"}},
-             {"Right", {"<Right>"}}, {"PPage", {"<PgUp>"}},    {"NPage", {"<PgDn>"}},
-             {"Home", {"<Home>"}},   {"End", {"<End>"}},       {"IC", {"<Ins>"}},
-             {"DC", {"<Del>"}},      {"Enter", {"<Enter>"}},   {"Tab", {"<Tab>"}},
-             {"BTab", {"<ShiftTab>"}}, {"BSpace", {"<BS>"}}});
+  expectAll({{"Up", {"<Up>"}},
+             {"Down", {"<Down>"}},
+             {"Left", {"<Left>"}},
+             {"Right", {"<Right>"}},
+             {"PPage", {"<PgUp>"}},
+             {"NPage", {"<PgDn>"}},
+             {"Home", {"<Home>"}},
+             {"End", {"<End>"}},
+             {"IC", {"<Ins>"}},
+             {"DC", {"<Del>"}},
+             {"Enter", {"<Enter>"}},
+             {"Tab", {"<Tab>"}},
+             {"BTab", {"<ShiftTab>"}},
+             {"BSpace", {"<BS>"}}});
 }
 
 TEST_P(KeyEchoUnderTerm, FunctionKeys) {
@@ -231,7 +239,8 @@ TEST_F(KeyEcho, SmallTerminalShowsANoticeUntilEnlarged) {
   options.width = 60;
   options.height = 20;
   TmuxSession small({KEY_ECHO_PATH}, options);
-  ASSERT_TRUE(small.waitFor("Please enlarge the terminal to at least 80 x 25")) << small.screenText();
+  ASSERT_TRUE(small.waitFor("Please enlarge the terminal to at least 80 x 25"))
+      << small.screenText();
   EXPECT_EQ(small.rows().at(0).find("key-echo"), std::string::npos);
   small.resize(80, 25);
   ASSERT_TRUE(small.waitForRow(1, kTitleRow)) << small.screenText();

@@ -83,9 +83,9 @@ TEST_F(StampsMenu, F1TogglesToBrightWhiteOnBlue) {
 
 TEST_F(StampsMenu, F6ShowsThePageModeMarks) {
   session_->sendKeys({"F6"});
-  EXPECT_TRUE(session_->waitUntil(
-      [&] { return session_->cells(1, 2, 1) == "░" && session_->cells(1, 78, 1) == "░"; }))
-      << session_->screenText();
+  EXPECT_TRUE(session_->waitUntil([&] {
+    return session_->cells(1, 2, 1) == "░" && session_->cells(1, 78, 1) == "░";
+  })) << session_->screenText();
 }
 
 TEST_F(StampsMenu, IdleMenuUsesNoCpu) {

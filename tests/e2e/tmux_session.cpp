@@ -95,19 +95,32 @@ std::u32string codePoints(const std::string& utf8) {
 void applySgr(const std::vector<int>& codes, CellLook& look) {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     int c = codes[i];
-    if (c == 0) look = CellLook{};
-    else if (c == 1) look.bold = true;
-    else if (c == 5) look.blink = true;
-    else if (c == 7) look.reverse = true;
-    else if (c == 22) look.bold = false;
-    else if (c == 25) look.blink = false;
-    else if (c == 27) look.reverse = false;
-    else if (c >= 30 && c <= 37) look.foreground = c - 30;
-    else if (c == 39) look.foreground = -1;
-    else if (c >= 40 && c <= 47) look.background = c - 40;
-    else if (c == 49) look.background = -1;
-    else if (c >= 90 && c <= 97) look.foreground = c - 90 + 8;
-    else if (c >= 100 && c <= 107) look.background = c - 100 + 8;
+    if (c == 0)
+      look = CellLook{};
+    else if (c == 1)
+      look.bold = true;
+    else if (c == 5)
+      look.blink = true;
+    else if (c == 7)
+      look.reverse = true;
+    else if (c == 22)
+      look.bold = false;
+    else if (c == 25)
+      look.blink = false;
+    else if (c == 27)
+      look.reverse = false;
+    else if (c >= 30 && c <= 37)
+      look.foreground = c - 30;
+    else if (c == 39)
+      look.foreground = -1;
+    else if (c >= 40 && c <= 47)
+      look.background = c - 40;
+    else if (c == 49)
+      look.background = -1;
+    else if (c >= 90 && c <= 97)
+      look.foreground = c - 90 + 8;
+    else if (c >= 100 && c <= 107)
+      look.background = c - 100 + 8;
     else if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
       (c == 38 ? look.foreground : look.background) = codes[i + 2];
       i += 2;
@@ -127,7 +140,8 @@ std::vector<CellLook> parseLooks(const std::string& escapedRow) {
       if (escapedRow[end] == 'm') {
         std::vector<int> codes;
         std::istringstream params(escapedRow.substr(i + 2, end - i - 2));
-        for (std::string p; std::getline(params, p, ';');) codes.push_back(p.empty() ? 0 : std::stoi(p));
+        for (std::string p; std::getline(params, p, ';');)
+          codes.push_back(p.empty() ? 0 : std::stoi(p));
         if (codes.empty()) codes.push_back(0);
         applySgr(codes, current);
       }
@@ -170,14 +184,17 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions
   configFile_ = root_ + "/tmux.conf";
   std::ofstream(configFile_) << "set -g default-terminal \"" << options.term << "\"\n"
                              << "set -g status off\n";
-  std::vector<std::string> arguments = {"-f", configFile_, "new-session", "-d", "-s", "e2e",
-                                        "-x", std::to_string(options.width), "-y",
-                                        std::to_string(options.height), "-c", directory_};
+  std::vector<std::string> arguments = {"-f",          configFile_,
+                                        "new-session", "-d",
+                                        "-s",          "e2e",
+                                        "-x",          std::to_string(options.width),
+                                        "-y",          std::to_string(options.height),
+                                        "-c",          directory_};
   // A shell stays in the pane after the program, as it would for a person,
   // and reports how the program ended.
-  arguments.insert(arguments.end(),
-                   {"sh", "-c", std::string("\"$@\"; echo \"") + kExitMark + "$?]\"; exec sleep 86400",
-                    "sh"});
+  arguments.insert(
+      arguments.end(),
+      {"sh", "-c", std::string("\"$@\"; echo \"") + kExitMark + "$?]\"; exec sleep 86400", "sh"});
   arguments.insert(arguments.end(), command.begin(), command.end());
   CommandResult started = tmux(arguments);
   if (started.status != 0) {
@@ -203,7 +220,9 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
   tmux(arguments);
 }
 
-void TmuxSession::sendText(const std::string& text) { tmux({"send-keys", "-t", "e2e", "-l", text}); }
+void TmuxSession::sendText(const std::string& text) {
+  tmux({"send-keys", "-t", "e2e", "-l", text});
+}
 
 void TmuxSession::resize(int width, int height) {
   tmux({"resize-window", "-t", "e2e", "-x", std::to_string(width), "-y", std::to_string(height)});
