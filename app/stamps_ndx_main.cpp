@@ -1,10 +1,12 @@
 // stamps-ndx: a command-line tool for people who maintain catalogues, to
 // create, inspect, change, check and rebuild NDX index files.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "index/key_index.h"
@@ -214,6 +216,20 @@ int runCheck(const Args& a) {
   return report.ok ? 0 : kFailed;
 }
 
+// The refusals of a build, found before the old file is replaced.
+std::int16_t precheck(const std::vector<ndx::KeyEntry>& entries, const ndx::CreateOptions& c) {
+  std::vector<std::string_view> keys;
+  for (const ndx::KeyEntry& e : entries) {
+    if (e.key.size() != static_cast<std::size_t>(c.keyLength)) return ndx::code::KeyLength;
+    if (!(e.recordNumber >= 0) || e.recordNumber >= 4294967296.0) return ndx::code::NegativeRecord;
+    keys.push_back(e.key);
+  }
+  if (!c.unique) return ndx::code::Ok;
+  std::sort(keys.begin(), keys.end());
+  bool equal = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+  return equal ? ndx::code::DuplicateKey : ndx::code::Ok;
+}
+
 int runBuild(const Args& a) {
   std::string why;
   std::optional<ndx::CreateOptions> c = createOptions(a, why);
@@ -232,6 +248,7 @@ int runBuild(const Args& a) {
     if (!key || !record) return usage("line " + std::to_string(lineNo) + " is not KEY|RECNO");
     entries.push_back(ndx::KeyEntry{std::move(*key), *record});
   }
+  if (std::int16_t rc = precheck(entries, *c); rc) return failure(rc);
   Opened o;
   if (std::int16_t rc = o.open(a.file, 2, &*c); rc) return failure(rc);
   if (std::int16_t rc = o.index.build(o.handle, entries); rc) return failure(rc);
