@@ -90,6 +90,8 @@ constexpr std::array kStandardKeys = {
     StandardKey{KEY_IC, Key::extended(Ins)},
     StandardKey{KEY_DC, Key::extended(Del)},
     StandardKey{KEY_BTAB, Key::extended(ShiftTab)},
+    // The Linux console's description claims Ctrl+Z as its "suspend" key.
+    StandardKey{KEY_SUSPEND, Key::character(26)},
     // The vt220 names of Home and End, and the corners of the keypad.
     StandardKey{KEY_FIND, Key::extended(Home)},
     StandardKey{KEY_SELECT, Key::extended(End)},

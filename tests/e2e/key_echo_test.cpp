@@ -33,21 +33,25 @@ CellLook colour(int foreground, int background, bool bold = false, bool blink = 
 
 class KeyEcho : public ::testing::Test {
  protected:
-  void start(SessionOptions options = {}) {
+  void SetUp() override { startUnder("xterm-256color"); }
+
+  void startUnder(const char* term) {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    SessionOptions options;
+    options.term = term;
     session_ = std::make_unique<TmuxSession>(std::vector<std::string>{KEY_ECHO_PATH}, options);
-  }
-  void SetUp() override {
-    start();
     ASSERT_TRUE(session_->waitForRow(1, kTitleRow)) << session_->screenText();
   }
 
   // Types one key (by its tmux name, or literally) and checks the keystrokes
   // key-echo received for it, by name and in order.
+  enum Sending { Named, Literal, Raw };
   void expectKeys(const std::string& tmuxKey, const std::vector<std::string>& names,
-                  bool literal = false) {
-    if (literal) {
+                  Sending sending = Named) {
+    if (sending == Literal) {
       session_->sendText(tmuxKey);
+    } else if (sending == Raw) {
+      session_->sendBytes(tmuxKey);
     } else {
       session_->sendKeys({tmuxKey});
     }
@@ -57,7 +61,8 @@ class KeyEcho : public ::testing::Test {
     for (const auto& n : names) recent += " " + n;
     bool arrived = session_->waitUntil(
         [&] { return session_->row(20) == last && session_->row(22).ends_with(recent); });
-    EXPECT_TRUE(arrived) << tmuxKey << " should give" << recent << session_->screenText();
+    EXPECT_TRUE(arrived) << testing::PrintToString(tmuxKey) << " should give" << recent
+                         << session_->screenText();
   }
 
   std::unique_ptr<TmuxSession> session_;
@@ -72,13 +77,7 @@ struct KeyCase {
 // Each terminal description names the keys differently; all must decode alike.
 class KeyEchoUnderTerm : public KeyEcho, public ::testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    SessionOptions options;
-    options.term = GetParam();
-    start(options);
-    if (IsSkipped()) return;
-    ASSERT_TRUE(session_->waitForRow(1, kTitleRow)) << session_->screenText();
-  }
+  void SetUp() override { startUnder(GetParam()); }
   void expectAll(const std::vector<KeyCase>& cases) {
     for (const auto& c : cases) expectKeys(c.tmuxKey, c.names);
   }
@@ -132,21 +131,71 @@ INSTANTIATE_TEST_SUITE_P(Terms, KeyEchoUnderTerm,
                            return name;
                          });
 
+// Sequences that other terminals send, typed as raw bytes.
+class KeyEchoRaw : public KeyEcho {
+ protected:
+  void SetUp() override {}
+  void expectRaw(const std::vector<KeyCase>& cases) {
+    for (const auto& c : cases) expectKeys(c.tmuxKey, c.names, Raw);
+  }
+};
+
+TEST_F(KeyEchoRaw, LinuxConsoleKeysThroughTerminfo) {
+  startUnder("linux");
+  if (IsSkipped() || HasFatalFailure()) return;
+  expectRaw({{"\033[[A", {"<F1>"}},
+             {"\033[[E", {"<F5>"}},
+             {"\033[17~", {"<F6>"}},
+             {"\033[20~", {"<F9>"}},
+             {"\033[21~", {"<Esc>", "<Enter>"}},
+             {"\033[1~", {"<Home>"}},
+             {"\033[4~", {"<End>"}},
+             {"\033[2~", {"<Ins>"}},
+             {"\033[3~", {"<Del>"}},
+             {"\033[5~", {"<PgUp>"}},
+             {"\033[6~", {"<PgDn>"}},
+             {"\033[A", {"<Up>"}},
+             {"\033[D", {"<Left>"}},
+             {"\033\t", {"<ShiftTab>"}},
+             {"\x7f", {"<BS>"}},
+             {"\x1a", {"<#26>"}}});
+}
+
+TEST_F(KeyEchoRaw, SequencesOfOtherTerminals) {
+  startUnder("xterm-256color");
+  if (IsSkipped() || HasFatalFailure()) return;
+  // rxvt's Ctrl keys and the vt220 and xterm forms of Home, End and F1-F4.
+  expectRaw({{"\033[6^", {"<CtrlPgDn>"}},
+             {"\033[5^", {"<CtrlPgUp>"}},
+             {"\033[7^", {"<CtrlHome>"}},
+             {"\033[8^", {"<CtrlEnd>"}},
+             {"\033Od", {"<CtrlLeft>"}},
+             {"\033Oc", {"<CtrlRight>"}},
+             {"\033[1~", {"<Home>"}},
+             {"\033[4~", {"<End>"}},
+             {"\033OH", {"<Home>"}},
+             {"\033[F", {"<End>"}},
+             {"\033[11~", {"<F1>"}},
+             {"\033OS", {"<F4>"}},
+             {"\033[6;5~", {"<CtrlPgDn>"}},
+             {"\033I", {"<AltI>"}}});
+}
+
 TEST_F(KeyEcho, TypedTextBecomesCodePage437) {
-  expectKeys("A", {"A"}, true);
-  expectKeys("é", {"<#130>"}, true);
-  expectKeys("ü", {"<#129>"}, true);
-  expectKeys("Ç", {"<#128>"}, true);
+  expectKeys("A", {"A"}, Literal);
+  expectKeys("é", {"<#130>"}, Literal);
+  expectKeys("ü", {"<#129>"}, Literal);
+  expectKeys("Ç", {"<#128>"}, Literal);
   // Codes 169-177 are the function keys' codes, so their characters act as
   // F1-F9, just as they did on the PC.
-  expectKeys("½", {"<F3>"}, true);
+  expectKeys("½", {"<F3>"}, Literal);
   // A character code page 437 lacks is dropped: only the x arrives.
-  expectKeys("€x", {"x"}, true);
+  expectKeys("€x", {"x"}, Literal);
 }
 
 TEST_F(KeyEcho, EscAloneIsOneKeyAndTwoQuit) {
   expectKeys("Escape", {"<Esc>"});
-  expectKeys("x", {"x"}, true);
+  expectKeys("x", {"x"}, Literal);
   expectKeys("Escape", {"<Esc>"});
   session_->sendKeys({"Escape"});
   ASSERT_TRUE(session_->waitForExit()) << session_->screenText();
@@ -177,15 +226,15 @@ TEST_F(KeyEcho, GlyphsShowUnderANonUtf8Locale) {
 
 TEST_F(KeyEcho, CursorFollowsTheScreen) {
   EXPECT_EQ(session_->format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 0 19");
-  expectKeys("c", {"c"}, true);
+  expectKeys("c", {"c"}, Literal);
   EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{cursor_flag}") == "0"; }));
-  expectKeys("c", {"c"}, true);
+  expectKeys("c", {"c"}, Literal);
   EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{cursor_flag}") == "1"; }));
 }
 
 TEST_F(KeyEcho, BellCharacterBeeps) {
   EXPECT_EQ(session_->format("#{window_bell_flag}"), "0") << "no bell before one is rung";
-  expectKeys("g", {"g"}, true);
+  expectKeys("g", {"g"}, Literal);
   EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{window_bell_flag}") == "1"; }));
 }
 

@@ -66,6 +66,8 @@ class TmuxSession {
   void sendKeys(const std::vector<std::string>& keys);
   // Types `text` literally (UTF-8).
   void sendText(const std::string& text);
+  // Sends raw bytes, such as the escape sequence of a key of another terminal.
+  void sendBytes(const std::string& bytes);
   // Resizes the pane.
   void resize(int width, int height);
 
