@@ -69,6 +69,7 @@ TEST(KeyDecoder, StandardKeyCodes) {
       {KEY_FIND, "<Home>"},
       {KEY_SELECT, "<End>"},
       {KEY_A1, "<Home>"},
+      {KEY_SUSPEND, "<#26>"},  // the Linux console names Ctrl+Z so
       {KEY_A3, "<PgUp>"},
       {KEY_C1, "<End>"},
       {KEY_C3, "<PgDn>"},
