@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -67,11 +66,6 @@ CommandResult run(const std::vector<std::string>& argv) {
   }
   close(out);
   return result;
-}
-
-std::string uniqueSocketName() {
-  static std::atomic<int> counter{0};
-  return "stamps-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
 std::string trimmed(std::string text) {
@@ -173,10 +167,12 @@ long cpuTicks(int pid) {
 bool tmuxAvailable() { return run({"tmux", "-V"}).status == 0; }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions options)
-    : socket_(uniqueSocketName()) {
+{
   std::string root = (fs::temp_directory_path() / "stamps-e2e-XXXXXX").string();
   if (mkdtemp(root.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
   root_ = root;
+  // The server's socket lives in the session's folder, so it goes with it.
+  socket_ = root_ + "/tmux.sock";
   directory_ = options.directory;
   if (directory_.empty()) {
     directory_ = root_ + "/work";
@@ -211,7 +207,7 @@ TmuxSession::~TmuxSession() {
 }
 
 CommandResult TmuxSession::tmux(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"tmux", "-L", socket_});
+  arguments.insert(arguments.begin(), {"tmux", "-S", socket_});
   return run(arguments);
 }
 

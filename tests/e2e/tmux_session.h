@@ -1,13 +1,13 @@
 // TmuxSession: a program running in a detached tmux pane, for end-to-end tests.
 //
-// Each session has its own tmux server (its own socket name), a clean
-// environment (LANG=C.UTF-8 and the chosen TERM), a pane of the chosen size
-// with no status line, and a temporary working directory that is removed
-// with it. Tests type with send-keys and read the pane with capture-pane;
-// waits poll the pane every few milliseconds up to a timeout, never sleep a
-// fixed time. A shell runs the program and stays after it, as it would for a
-// person, so a test can look at what the program left on the terminal and
-// read the status the shell reports on the row after it.
+// Each session has its own tmux server (its own socket), a clean environment
+// (LANG=C.UTF-8 and the chosen TERM), a pane of the chosen size with no
+// status line, and a temporary folder, removed with it, that holds the
+// socket and the working directory. Tests type with send-keys and read the
+// pane with capture-pane; waits poll the pane every few milliseconds up to a
+// timeout, never sleep a fixed time. A shell runs the program and stays after
+// it, as it would for a person, so a test can look at what the program left
+// on the terminal and read the status the shell reports on the row after it.
 #pragma once
 
 #include <chrono>
