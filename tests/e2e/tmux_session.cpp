@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -166,8 +166,7 @@ long cpuTicks(int pid) {
 
 bool tmuxAvailable() { return run({"tmux", "-V"}).status == 0; }
 
-TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions options)
-{
+TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions options) {
   std::string root = (fs::temp_directory_path() / "stamps-e2e-XXXXXX").string();
   if (mkdtemp(root.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
   root_ = root;
