@@ -17,7 +17,8 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-constexpr const char* kHelp = R"(stamps-ndx: create, inspect, change, check and rebuild NDX index files
+constexpr const char* kHelp =
+    R"(stamps-ndx: create, inspect, change, check and rebuild NDX index files
 
 usage: stamps-ndx COMMAND FILE [ARGUMENTS]
 
@@ -76,13 +77,22 @@ std::optional<Args> parse(int argc, char** argv, std::string& why) {
   std::vector<std::string> plain;
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
-    if (s == "--unique") a.unique = true;
-    else if (s == "--all") a.all = true;
-    else if (s == "--expr" && i + 1 < argc) a.expr = argv[++i];
-    else if (s.rfind("--", 0) == 0 && s.size() > 2) { why = "unknown option " + s; return {}; }
-    else plain.push_back(s);
+    if (s == "--unique")
+      a.unique = true;
+    else if (s == "--all")
+      a.all = true;
+    else if (s == "--expr" && i + 1 < argc)
+      a.expr = argv[++i];
+    else if (s.rfind("--", 0) == 0 && s.size() > 2) {
+      why = "unknown option " + s;
+      return {};
+    } else
+      plain.push_back(s);
   }
-  if (plain.size() < 2) { why = "a command and a file are needed"; return {}; }
+  if (plain.size() < 2) {
+    why = "a command and a file are needed";
+    return {};
+  }
   a.command = plain[0];
   a.file = plain[1];
   a.rest.assign(plain.begin() + 2, plain.end());
@@ -122,9 +132,15 @@ struct Opened {
 };
 
 std::optional<ndx::CreateOptions> createOptions(const Args& a, std::string& why) {
-  if (a.rest.size() != 1) { why = "give FILE and KEYLEN"; return {}; }
+  if (a.rest.size() != 1) {
+    why = "give FILE and KEYLEN";
+    return {};
+  }
   std::optional<double> length = number(a.rest[0]);
-  if (!length) { why = "KEYLEN must be a number"; return {}; }
+  if (!length) {
+    why = "KEYLEN must be a number";
+    return {};
+  }
   ndx::CreateOptions c;
   c.keyLength = static_cast<int>(*length);
   c.unique = a.unique;
@@ -150,8 +166,8 @@ int runChange(const Args& a, bool adding) {
   if (std::int16_t rc = o.open(a.file, 0); rc) return failure(rc);
   std::optional<std::string> key = typedKey(a.rest[0], static_cast<std::size_t>(o.info.keyLength));
   if (!key) return usage("KEY holds a character outside code page 437");
-  std::int16_t rc = adding ? o.index.addKey(o.handle, *key, *record)
-                           : o.index.deleteKey(o.handle, *key, *record);
+  std::int16_t rc =
+      adding ? o.index.addKey(o.handle, *key, *record) : o.index.deleteKey(o.handle, *key, *record);
   if (rc == 0) rc = o.close();
   return rc ? failure(rc) : 0;
 }

@@ -29,9 +29,18 @@ const std::uint8_t* bytes(std::string_view s) {
 std::int16_t checkCreate(const CreateOptions& c, std::uint16_t& keyType) {
   if (c.kind != kKindNdx) return code::InvalidKind;
   switch (c.keyType) {
-    case 'C': case 'c': keyType = kKeyCharacter; break;
-    case 'N': case 'n': case 'D': case 'd': keyType = kKeyNumeric; break;
-    default: return code::InvalidKind;
+    case 'C':
+    case 'c':
+      keyType = kKeyCharacter;
+      break;
+    case 'N':
+    case 'n':
+    case 'D':
+    case 'd':
+      keyType = kKeyNumeric;
+      break;
+    default:
+      return code::InvalidKind;
   }
   if (c.keyLength < 1 || c.keyLength > static_cast<int>(kMaxKeyLength)) return code::KeyLength;
   if (keyType == kKeyNumeric && c.keyLength != 8) return code::KeyLength;
@@ -144,8 +153,7 @@ std::int16_t KeyIndex::deleteKey(int handle, std::string_view key, double record
   return t->erase(bytes(key), record);
 }
 
-std::int16_t KeyIndex::seek(int handle, std::int16_t op, std::string& key,
-                            double& recordNumber) {
+std::int16_t KeyIndex::seek(int handle, std::int16_t op, std::string& key, double& recordNumber) {
   IndexTree* t = tree(handle);
   if (!t) return code::NotOpen;
   if (op < op::First || op > op::Current) return code::InvalidMode;
@@ -153,11 +161,21 @@ std::int16_t KeyIndex::seek(int handle, std::int16_t op, std::string& key,
   std::uint32_t record = 0;
   std::int16_t rc;
   switch (op) {
-    case op::First: rc = t->first(key, record); break;
-    case op::Previous: rc = t->previous(key, record); break;
-    case op::Next: rc = t->next(key, record); break;
-    case op::Last: rc = t->last(key, record); break;
-    case op::Current: rc = t->current(key, record); break;
+    case op::First:
+      rc = t->first(key, record);
+      break;
+    case op::Previous:
+      rc = t->previous(key, record);
+      break;
+    case op::Next:
+      rc = t->next(key, record);
+      break;
+    case op::Last:
+      rc = t->last(key, record);
+      break;
+    case op::Current:
+      rc = t->current(key, record);
+      break;
     default: {
       const NdxHeader& h = t->header();
       if (key.empty()) {

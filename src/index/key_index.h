@@ -6,7 +6,8 @@
 // Each open index has its own position and its own fixed page cache, so
 // memory stays bounded whatever the index size. There is no global state:
 // one KeyIndex is created and passed to whoever needs it. Every operation
-// returns a result code (ndx::code, 0 = success) and never throws.
+// returns a result code (ndx::code, 0 = success) and throws nothing of its
+// own (a resolver given to it may).
 //
 // Seek ops: First -2, Previous -1, Find 0, Next 1, and two more: Last 2
 // (position on the last entry) and Current 3 (the current entry again; 123
@@ -16,9 +17,11 @@
 // end leaves the position beyond that end (Next after the last entry gives
 // 123 and a following Previous the last entry). An addKey or deleteKey that
 // changes the index, and build, put it before the first entry; refused ones
-// and a failed Find leave it where it was. Every
-// change is in the file when the call returns. Two handles open on one file
-// do not see each other's changes.
+// and a failed Find leave it where it was.
+//
+// Every change is in the file when the call returns, so close has nothing
+// left to write. Each handle caches blocks of its own: two handles open on
+// one file do not see each other's changes, so open each file once.
 #pragma once
 
 #include <array>
@@ -127,10 +130,10 @@ class KeyIndex {
 
  private:
   IndexTree* tree(int handle) const;
-  std::int16_t openFile(const std::filesystem::path& path, int mode,
-                        const CreateOptions* create, std::unique_ptr<IndexTree>& out);
-  std::int16_t createFile(const std::filesystem::path& path, int mode,
-                          const CreateOptions& create, std::unique_ptr<IndexTree>& out);
+  std::int16_t openFile(const std::filesystem::path& path, int mode, const CreateOptions* create,
+                        std::unique_ptr<IndexTree>& out);
+  std::int16_t createFile(const std::filesystem::path& path, int mode, const CreateOptions& create,
+                          std::unique_ptr<IndexTree>& out);
 
   NameResolver resolver_;
   KeyIndexOptions options_;

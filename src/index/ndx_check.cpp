@@ -54,8 +54,8 @@ class Checker {
     struct stat st;
     if (fstat(fd_, &st) != 0) return fail("header: file size unknown");
     if (st.st_size < static_cast<off_t>(header_.blockCount) * 512)
-      return fail("header: " + std::to_string(header_.blockCount) +
-                  " blocks counted, file holds " + std::to_string(st.st_size / 512));
+      return fail("header: " + std::to_string(header_.blockCount) + " blocks counted, file holds " +
+                  std::to_string(st.st_size / 512));
     seen_.assign(header_.blockCount, false);
     return true;
   }
@@ -72,8 +72,8 @@ class Checker {
     for (std::uint32_t i = 0; i < n; ++i) {
       const std::uint8_t* key = keyAt(b, layout_, i);
       std::string where = blockName(item.block) + " key " + std::to_string(i);
-      if (i > 0 && compareKeys(keyAt(b, layout_, i - 1), key, layout_.keyLength,
-                               layout_.numeric) > 0)
+      if (i > 0 &&
+          compareKeys(keyAt(b, layout_, i - 1), key, layout_.keyLength, layout_.numeric) > 0)
         return fail(where + ": below the key before it");
       if ((!item.lower.empty() && compare(key, item.lower) < 0) ||
           (!item.upper.empty() && compare(key, item.upper) > 0))
@@ -92,8 +92,7 @@ class Checker {
                   ", others at depth " + std::to_string(leafDepth_));
     for (std::uint32_t i = 0; i < n; ++i) {
       if (childAt(b, layout_, i) != 0)
-        return fail(blockName(item.block) + " entry " + std::to_string(i) +
-                    ": a child in a leaf");
+        return fail(blockName(item.block) + " entry " + std::to_string(i) + ": a child in a leaf");
     }
     if (!checkKeys(item, b, n)) return false;
     for (std::uint32_t i = 0; i < n; ++i) {

@@ -13,8 +13,7 @@ void IndexTree::emit(const Position& p, std::string& key, std::uint32_t& record)
   record = recordAt(p.leaf.data(), layout_, i);
 }
 
-std::int16_t IndexTree::land(Position& p, Where where, std::string& key,
-                             std::uint32_t& record) {
+std::int16_t IndexTree::land(Position& p, Where where, std::string& key, std::uint32_t& record) {
   cursor_ = p;
   where_ = where;
   leafDrift_ = 0;

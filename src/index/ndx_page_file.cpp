@@ -33,8 +33,14 @@ long long PageFile::size() const {
 }
 
 void PageFile::unlink(std::uint32_t f) {
-  if (prev_[f] != kNone) next_[prev_[f]] = next_[f]; else head_ = next_[f];
-  if (next_[f] != kNone) prev_[next_[f]] = prev_[f]; else tail_ = prev_[f];
+  if (prev_[f] != kNone)
+    next_[prev_[f]] = next_[f];
+  else
+    head_ = next_[f];
+  if (next_[f] != kNone)
+    prev_[next_[f]] = prev_[f];
+  else
+    tail_ = prev_[f];
 }
 
 void PageFile::pushFront(std::uint32_t f) {
@@ -131,8 +137,7 @@ std::int16_t PageFile::write(std::uint32_t block, const std::uint8_t* data) {
   return code::Ok;
 }
 
-std::int16_t PageFile::writeRun(std::uint32_t first, const std::uint8_t* data,
-                                std::size_t count) {
+std::int16_t PageFile::writeRun(std::uint32_t first, const std::uint8_t* data, std::size_t count) {
   dropCache();
   if (hook_) {
     for (std::size_t i = 0; i < count; ++i) hook_(first + static_cast<std::uint32_t>(i));

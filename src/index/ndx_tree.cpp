@@ -9,11 +9,11 @@
 namespace ndx {
 
 IndexTree::IndexTree(int fd, NdxHeader header, const TreeOptions& options)
-    : header_(std::move(header)), layout_(header_), file_(fd, options.cachePages,
-                                                          options.beforeWrite) {}
+    : header_(std::move(header)),
+      layout_(header_),
+      file_(fd, options.cachePages, options.beforeWrite) {}
 
-std::int16_t IndexTree::open(int fd, const TreeOptions& options,
-                             std::unique_ptr<IndexTree>& out) {
+std::int16_t IndexTree::open(int fd, const TreeOptions& options, std::unique_ptr<IndexTree>& out) {
   std::unique_ptr<IndexTree> tree(new IndexTree(fd, NdxHeader{}, options));
   Block raw;
   std::int16_t rc = tree->file_.readHeader(raw);
@@ -90,16 +90,22 @@ long long IndexTree::visitBudget() const {
 std::uint32_t IndexTree::choose(const std::uint8_t* b, bool leaf, const Target& t) const {
   std::uint32_t n = keyCount(b);
   switch (t.aim) {
-    case Aim::Leftmost: return 0;
-    case Aim::Rightmost: return leaf ? (n == 0 ? 0 : n - 1) : n;
-    default: break;
+    case Aim::Leftmost:
+      return 0;
+    case Aim::Rightmost:
+      return leaf ? (n == 0 ? 0 : n - 1) : n;
+    default:
+      break;
   }
   std::uint32_t lo = 0, hi = n;
   while (lo < hi) {
     std::uint32_t mid = lo + (hi - lo) / 2;
     int c = compareKeys(keyAt(b, layout_, mid), t.key, t.length, layout_.numeric);
     bool below = t.aim == Aim::Lower ? c < 0 : c <= 0;
-    if (below) lo = mid + 1; else hi = mid;
+    if (below)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "index/ndx_format.h"
 #include "index/ndx_page_file.h"
@@ -108,7 +109,10 @@ class IndexTree {
   // when the write succeeded.
   std::int16_t writeHeader(std::uint32_t root, std::uint32_t blockCount);
   std::int16_t writeNode(std::uint32_t block, NodeBuffer& node, bool leaf);
+  struct PendingWrite;
   std::int16_t splitAndWrite(const Position& p, NodeBuffer& leaf);
+  std::int16_t commitSplit(std::vector<PendingWrite>& fresh, std::vector<PendingWrite>& inPlace,
+                           std::uint32_t blockCount, std::uint32_t root);
   void splitNode(NodeBuffer& left, NodeBuffer& right, bool leaf, bool atEnd,
                  std::uint8_t* separator) const;
   std::int16_t rightmost(const Position& p, int level, bool& result);

@@ -46,6 +46,32 @@ struct Level {
   std::vector<std::uint8_t> maxKeys;
 };
 
+// The interior blocks over `level`: full ones, but never a last block with
+// a single child (it takes one from the block before).
+Level levelAbove(const Level& level, const Layout& layout, RunWriter& out) {
+  const std::size_t k = layout.keyLength;
+  const std::size_t fanout = layout.interiorWriteMax() + 1;
+  const std::size_t total = level.blocks.size();
+  Level above;
+  for (std::size_t at = 0; at < total;) {
+    std::size_t take = std::min(fanout, total - at);
+    if (total - at - take == 1) --take;
+    NodeBuffer inner;
+    for (std::size_t c = 0; c + 1 < take; ++c) {
+      inner.putSlot(layout, static_cast<std::uint32_t>(c), level.blocks[at + c], 0,
+                    &level.maxKeys[(at + c) * k]);
+    }
+    inner.setChild(layout, static_cast<std::uint32_t>(take - 1), level.blocks[at + take - 1]);
+    inner.setCount(static_cast<std::uint32_t>(take - 1));
+    inner.finish(layout, false);
+    above.blocks.push_back(out.append(inner));
+    const std::uint8_t* last = &level.maxKeys[(at + take - 1) * k];
+    above.maxKeys.insert(above.maxKeys.end(), last, last + k);
+    at += take;
+  }
+  return above;
+}
+
 }  // namespace
 
 std::int16_t IndexTree::bulkLoad(std::size_t count, const EntrySource& source) {
@@ -74,28 +100,7 @@ std::int16_t IndexTree::bulkLoad(std::size_t count, const EntrySource& source) {
   }
   if (n > 0) closeLeaf();
   if (level.blocks.empty()) return out.flush();
-  const std::size_t fanout = layout_.interiorWriteMax() + 1;
-  while (level.blocks.size() > 1) {
-    Level above;
-    std::size_t total = level.blocks.size();
-    for (std::size_t at = 0; at < total;) {
-      std::size_t take = std::min(fanout, total - at);
-      if (total - at - take == 1) --take;  // never leave a last block with one child
-      NodeBuffer inner;
-      for (std::size_t c = 0; c + 1 < take; ++c) {
-        inner.putSlot(layout_, static_cast<std::uint32_t>(c), level.blocks[at + c], 0,
-                      &level.maxKeys[(at + c) * k]);
-      }
-      inner.setChild(layout_, static_cast<std::uint32_t>(take - 1), level.blocks[at + take - 1]);
-      inner.setCount(static_cast<std::uint32_t>(take - 1));
-      inner.finish(layout_, false);
-      above.blocks.push_back(out.append(inner));
-      const std::uint8_t* last = &level.maxKeys[(at + take - 1) * k];
-      above.maxKeys.insert(above.maxKeys.end(), last, last + k);
-      at += take;
-    }
-    level = std::move(above);
-  }
+  while (level.blocks.size() > 1) level = levelAbove(level, layout_, out);
   if ((rc = out.flush()) != code::Ok) return rc;
   rc = writeHeader(level.blocks.front(), out.next());
   if (rc == code::Ok) rc = file_.truncate(out.next());

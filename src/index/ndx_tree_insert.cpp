@@ -6,15 +6,12 @@
 #include "index/ndx_tree.h"
 
 namespace ndx {
-namespace {
 
-struct PendingWrite {
+struct IndexTree::PendingWrite {
   std::uint32_t block;
   NodeBuffer node;
   bool leaf;
 };
-
-}  // namespace
 
 std::int16_t IndexTree::insert(const std::uint8_t* key, std::uint32_t record) {
   Position p;
@@ -123,16 +120,22 @@ std::int16_t IndexTree::splitAndWrite(const Position& p, NodeBuffer& overfull) {
     leaf = false;
     atEndOfBlock = i == n;
   }
-  // New blocks, then the count that brings them in range, then the changed
-  // blocks from the bottom up, then the new root: valid after every write.
+  return commitSplit(fresh, inPlace, nextFree, root);
+}
+
+// New blocks, then the count that brings them in range, then the changed
+// blocks from the bottom up, then the new root: valid after every write.
+std::int16_t IndexTree::commitSplit(std::vector<PendingWrite>& fresh,
+                                    std::vector<PendingWrite>& inPlace, std::uint32_t blockCount,
+                                    std::uint32_t root) {
   for (PendingWrite& w : fresh) {
     if (std::int16_t rc = writeNode(w.block, w.node, w.leaf); rc != code::Ok) return rc;
   }
-  if (std::int16_t rc = writeHeader(header_.rootBlock, nextFree); rc != code::Ok) return rc;
+  if (std::int16_t rc = writeHeader(header_.rootBlock, blockCount); rc != code::Ok) return rc;
   for (PendingWrite& w : inPlace) {
     if (std::int16_t rc = writeNode(w.block, w.node, w.leaf); rc != code::Ok) return rc;
   }
-  return root == header_.rootBlock ? code::Ok : writeHeader(root, nextFree);
+  return root == header_.rootBlock ? code::Ok : writeHeader(root, blockCount);
 }
 
 }  // namespace ndx

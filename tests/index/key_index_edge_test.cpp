@@ -245,7 +245,11 @@ TEST(KeyIndexEdges, CreateOptionsAreChecked) {
       {with([](auto& c) { c.keyLength = 101; }), code::KeyLength},
       {with([](auto& c) { c.keyType = 'X'; }), code::InvalidKind},
       {with([](auto& c) { c.kind = 7; }), code::InvalidKind},
-      {with([](auto& c) { c.keyType = 'N'; c.keyLength = 10; }), code::KeyLength},
+      {with([](auto& c) {
+         c.keyType = 'N';
+         c.keyLength = 10;
+       }),
+       code::KeyLength},
       {with([](auto& c) { c.keyExpression = std::string(101, 'E'); }), code::ExpressionTooLong},
   };
   for (const Bad& b : cases) {

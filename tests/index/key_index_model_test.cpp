@@ -39,16 +39,20 @@ class Model {
   std::int16_t seek(std::int16_t o, std::string& key, std::uint32_t& record) {
     std::size_t n = entries_.size();
     switch (o) {
-      case op::First: return n ? land(0, key, record) : code::EndOfIndex;
-      case op::Last: return n ? land(n - 1, key, record) : code::EndOfIndex;
-      case op::Current: return where_ == On ? land(at_, key, record) : code::EndOfIndex;
+      case op::First:
+        return n ? land(0, key, record) : code::EndOfIndex;
+      case op::Last:
+        return n ? land(n - 1, key, record) : code::EndOfIndex;
+      case op::Current:
+        return where_ == On ? land(at_, key, record) : code::EndOfIndex;
       case op::Next:
         if (where_ == Before) return n ? land(0, key, record) : (where_ = After, code::EndOfIndex);
         if (where_ == On && at_ + 1 < n) return land(at_ + 1, key, record);
         where_ = After;
         return code::EndOfIndex;
       case op::Previous:
-        if (where_ == After) return n ? land(n - 1, key, record) : (where_ = Before, code::EndOfIndex);
+        if (where_ == After)
+          return n ? land(n - 1, key, record) : (where_ = Before, code::EndOfIndex);
         if (where_ == On && at_ > 0) return land(at_ - 1, key, record);
         where_ = Before;
         return code::EndOfIndex;
@@ -100,7 +104,8 @@ TEST_P(ModelTest, AgreesWithTheModel) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   auto randomKey = [&](int length) {
     std::string k;
-    for (int i = 0; i < length; ++i) k += cfg.alphabet[pick(static_cast<int>(strlen(cfg.alphabet)))];
+    for (int i = 0; i < length; ++i)
+      k += cfg.alphabet[pick(static_cast<int>(strlen(cfg.alphabet)))];
     return k;
   };
   std::uint32_t nextRecord = 1;
@@ -162,13 +167,12 @@ TEST_P(ModelTest, AgreesWithTheModel) {
   EXPECT_TRUE(report.ok) << report.fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ModelTest,
-    ::testing::Values(Config{"CatalogueNumbers", 8, 3, "ABC", false, 20000},
-                      Config{"Countries", 10, 4, "ABCDEFG", false, 20000},
-                      Config{"WideKeys", 60, 4, "ABCDE", false, 12000},
-                      Config{"WidestKeys", 100, 5, "ABCD", false, 8000},
-                      Config{"Unique", 24, 5, "ABCDEF", true, 12000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ModelTest,
+                         ::testing::Values(Config{"CatalogueNumbers", 8, 3, "ABC", false, 20000},
+                                           Config{"Countries", 10, 4, "ABCDEFG", false, 20000},
+                                           Config{"WideKeys", 60, 4, "ABCDE", false, 12000},
+                                           Config{"WidestKeys", 100, 5, "ABCD", false, 8000},
+                                           Config{"Unique", 24, 5, "ABCDEF", true, 12000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,7 +14,8 @@ std::vector<ndx::KeyEntry> randomEntries(int count, int keyLength, int distinct,
   std::vector<ndx::KeyEntry> out;
   for (int i = 0; i < count; ++i) {
     std::string key = "K" + std::to_string(rng() % static_cast<unsigned>(distinct));
-    out.push_back({pad(key, static_cast<std::size_t>(keyLength)), static_cast<double>(rng() % 100000)});
+    out.push_back(
+        {pad(key, static_cast<std::size_t>(keyLength)), static_cast<double>(rng() % 100000)});
   }
   return out;
 }

@@ -132,8 +132,8 @@ const Corruption kCorruptions[] = {
     {"RootPastCount", [](Bytes& f, const Map&) { put32(f, 0, get32(f, 4)); }, code::BadIndex,
      "root block"},
     {"CountOne", [](Bytes& f, const Map&) { put32(f, 4, 1); }, code::BadIndex, "block count"},
-    {"CountPastFile", [](Bytes& f, const Map&) { put32(f, 4, get32(f, 4) + 1); },
-     code::BadIndex, "blocks counted"},
+    {"CountPastFile", [](Bytes& f, const Map&) { put32(f, 4, get32(f, 4) + 1); }, code::BadIndex,
+     "blocks counted"},
     {"TruncatedTree", [](Bytes& f, const Map&) { f.resize(f.size() - 700); }, code::BadIndex,
      "blocks counted"},
     {"TruncatedHeader", [](Bytes& f, const Map&) { f.resize(300); }, code::BadIndex,
@@ -148,7 +148,8 @@ const Corruption kCorruptions[] = {
      "reached twice"},
     {"ChildSharedBySiblings",
      [](Bytes& f, const Map& m) {
-       for (std::uint32_t i = 0; i <= get32(f, m.block(m.root)); ++i) put32(f, m.child(m.root, i), m.a);
+       for (std::uint32_t i = 0; i <= get32(f, m.block(m.root)); ++i)
+         put32(f, m.child(m.root, i), m.a);
      },
      0, "reached twice"},
     {"LeafCountHuge", [](Bytes& f, const Map& m) { put32(f, m.block(m.leaf1), 400); }, 0,

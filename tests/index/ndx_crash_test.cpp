@@ -104,7 +104,8 @@ class CrashTest : public ::testing::Test {
     for (std::size_t i = 0; i < changes_.size(); ++i) {
       progress_->change = static_cast<int>(i);
       const Change& c = changes_[i];
-      std::int16_t rc = c.add ? index.addKey(h, c.key, c.record) : index.deleteKey(h, c.key, c.record);
+      std::int16_t rc =
+          c.add ? index.addKey(h, c.key, c.record) : index.deleteKey(h, c.key, c.record);
       if (rc != 0) _exit(4);
     }
     index.close(h);

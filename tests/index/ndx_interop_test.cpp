@@ -50,8 +50,8 @@ std::vector<std::string> runReader(const TempDir& dir, const fs::path& file,
   std::ofstream q(dir / "queries.txt");
   for (const std::string& s : queries) q << hex(s) << "\n";
   q.close();
-  std::string command = "perl '" + (dir / "reader.pl").string() + "' '" + file.string() +
-                        "' < '" + (dir / "queries.txt").string() + "' 2>&1";
+  std::string command = "perl '" + (dir / "reader.pl").string() + "' '" + file.string() + "' < '" +
+                        (dir / "queries.txt").string() + "' 2>&1";
   std::vector<std::string> lines;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return lines;
@@ -115,7 +115,8 @@ TEST_P(InteropTest, PerlReadsTheSameEntries) {
   }
   std::vector<std::string> theirs = runReader(dir, dir / "PEER.NDX", queries);
   ASSERT_EQ(theirs.size(), expected.size()) << (theirs.empty() ? "" : theirs.front());
-  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(theirs[i], expected[i]) << "line " << i;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(theirs[i], expected[i]) << "line " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InteropTest,

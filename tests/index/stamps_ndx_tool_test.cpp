@@ -28,8 +28,8 @@ class ToolTest : public ::testing::Test {
   ToolRun tool(const std::string& args, const std::string& input = "") {
     const fs::path binary = fs::path(STAMPS_BINARY_DIR) / "stamps-ndx";
     std::ofstream(dir_ / "in.txt") << input;
-    std::string command = "cd '" + dir_.path().string() + "' && '" + binary.string() + "' " +
-                          args + " < in.txt > out.txt 2> err.txt";
+    std::string command = "cd '" + dir_.path().string() + "' && '" + binary.string() + "' " + args +
+                          " < in.txt > out.txt 2> err.txt";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir_ / "out.txt"),
             slurp(dir_ / "err.txt")};
@@ -48,8 +48,8 @@ class ToolTest : public ::testing::Test {
 TEST_F(ToolTest, HelpNamesEveryCommand) {
   ToolRun r = tool("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* c : {"create", "add", "delete", "find", "dump", "check", "build", "--all",
-                        "--unique", "--expr"})
+  for (const char* c :
+       {"create", "add", "delete", "find", "dump", "check", "build", "--all", "--unique", "--expr"})
     EXPECT_NE(r.out.find(c), std::string::npos) << c;
 }
 
@@ -117,7 +117,8 @@ TEST_F(ToolTest, FailuresPrintTheCodeAndItsMeaning) {
 
 TEST_F(ToolTest, BuildFromLinesAndDumpRoundTrip) {
   std::string lines;
-  for (int i = 0; i < 3000; ++i) lines += "N" + std::to_string(i % 97) + "|" + std::to_string(i + 1) + "\n";
+  for (int i = 0; i < 3000; ++i)
+    lines += "N" + std::to_string(i % 97) + "|" + std::to_string(i + 1) + "\n";
   lines += "ZÜRICH|3001\n";
   ToolRun built = tool("build big 8 --expr NUMBER", lines);
   ASSERT_EQ(built.status, 0) << built.err;

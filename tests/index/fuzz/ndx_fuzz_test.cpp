@@ -48,8 +48,8 @@ Bytes makeSample(const TempDir& dir, const Sample& s, std::mt19937& rng) {
 }
 
 std::uint32_t edgeValue(std::mt19937& rng, std::uint32_t blocks) {
-  const std::uint32_t edges[] = {0, 1, 2, blocks - 1, blocks, blocks + 1, 0x7FFFFFFF, 0xFFFFFFFF,
-                                 31, 32, 255, 256};
+  const std::uint32_t edges[] = {0,          1,          2,  blocks - 1, blocks, blocks + 1,
+                                 0x7FFFFFFF, 0xFFFFFFFF, 31, 32,         255,    256};
   return rng() % 3 == 0 ? static_cast<std::uint32_t>(rng()) : edges[rng() % std::size(edges)];
 }
 
@@ -57,7 +57,8 @@ void mutate(Bytes& f, std::mt19937& rng) {
   const std::uint32_t blocks = static_cast<std::uint32_t>(f.size() / 512);
   switch (rng() % 6) {
     case 0:  // flip a few bytes anywhere
-      for (int i = 1 + static_cast<int>(rng() % 16); i > 0; --i) f[rng() % f.size()] ^= 1 + rng() % 255;
+      for (int i = 1 + static_cast<int>(rng() % 16); i > 0; --i)
+        f[rng() % f.size()] ^= 1 + rng() % 255;
       break;
     case 1:  // a count, child or record field set to an edge value
       for (int i = 1 + static_cast<int>(rng() % 4); i > 0; --i) {
@@ -66,7 +67,8 @@ void mutate(Bytes& f, std::mt19937& rng) {
       }
       break;
     case 2:  // a header field set to an edge value
-      ndx::putU16(f.data() + 12 + 2 * (rng() % 4), static_cast<std::uint16_t>(edgeValue(rng, blocks)));
+      ndx::putU16(f.data() + 12 + 2 * (rng() % 4),
+                  static_cast<std::uint16_t>(edgeValue(rng, blocks)));
       break;
     case 3:  // a whole block of garbage
       for (std::size_t i = 0, b = 512 * (1 + rng() % (blocks - 1)); i < 512; ++i) f[b + i] = rng();
@@ -92,18 +94,29 @@ void walk(ndx::KeyIndex& index, int h, std::int16_t start, std::int16_t step, lo
 
 void exercise(ndx::KeyIndex& index, int h, const ndx::IndexInfo& info, std::uint32_t blocks,
               std::mt19937& rng) {
-  const long limit = static_cast<long>(blocks + 2) * 130;  // leaves times the most keys a leaf holds
+  const long limit =
+      static_cast<long>(blocks + 2) * 130;  // leaves times the most keys a leaf holds
   walk(index, h, op::First, op::Next, limit);
   walk(index, h, op::Last, op::Previous, limit);
   std::string key;
   double record;
   for (int i = 0; i < 20; ++i) {
-    std::string k = pad("K" + std::to_string(rng() % 220), static_cast<std::size_t>(info.keyLength));
+    std::string k =
+        pad("K" + std::to_string(rng() % 220), static_cast<std::size_t>(info.keyLength));
     switch (rng() % 4) {
-      case 0: index.addKey(h, k, rng() % 500); break;
-      case 1: index.deleteKey(h, k, rng() % 500); break;
-      case 2: key = k.substr(0, rng() % (k.size() + 1)); index.seek(h, op::Find, key, record); break;
-      default: index.seek(h, static_cast<std::int16_t>(rng() % 6) - 2, key, record); break;
+      case 0:
+        index.addKey(h, k, rng() % 500);
+        break;
+      case 1:
+        index.deleteKey(h, k, rng() % 500);
+        break;
+      case 2:
+        key = k.substr(0, rng() % (k.size() + 1));
+        index.seek(h, op::Find, key, record);
+        break;
+      default:
+        index.seek(h, static_cast<std::int16_t>(rng() % 6) - 2, key, record);
+        break;
     }
   }
   walk(index, h, op::First, op::Next, limit * 2);
