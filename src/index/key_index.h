@@ -4,10 +4,10 @@
 // none), adds and removes entries (a key with a record number), positions on
 // keys and steps through the entries in key order, and closes the files.
 // Each open index has its own position and its own fixed page cache, so
-// memory stays bounded whatever the index size. There is no global state:
-// one KeyIndex is created and passed to whoever needs it. Every operation
-// returns a result code (ndx::code, 0 = success) and throws nothing of its
-// own (a resolver given to it may).
+// memory stays bounded whatever the index size. Only dBASE III NDX files are
+// opened; the older layout with 16-bit block and record numbers gives 120. There is no global
+// state: one KeyIndex is created and passed to whoever needs it. Every operation returns a result
+// code (ndx::code, 0 = success) and throws nothing of its own (a resolver given to it may).
 //
 // Seek ops: First -2, Previous -1, Find 0, Next 1, and two more: Last 2
 // (position on the last entry) and Current 3 (the current entry again; 123

@@ -80,8 +80,10 @@ std::int16_t IndexTree::load(std::uint32_t block, const std::uint8_t*& data) {
   return countFits(data, layout_) ? code::Ok : code::BadIndex;
 }
 
+// A walk enters each block once and leaves it once; more visits than that
+// mean blocks shared between parents.
 long long IndexTree::visitBudget() const {
-  return static_cast<long long>(header_.blockCount) + 4 * kMaxDepth;
+  return 2 * static_cast<long long>(header_.blockCount) + 4 * kMaxDepth;
 }
 
 // The entry or child index a descent takes in block `b`: binary search for

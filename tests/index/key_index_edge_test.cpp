@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -312,6 +313,40 @@ TEST(KeyIndexEdges, NumericKeysOrderByValue) {
   EXPECT_EQ(r, 0);
   k = "ABC";
   EXPECT_EQ(index.seek(h, op::Find, k, r), code::KeyLength);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyIndexEdges, FirstSkipsEveryEmptiedLeaf) {
+  TempDir dir;
+  ndx::KeyIndex index(resolverIn(dir.path()));
+  ndx::CreateOptions c = characterIndex(100);  // 4 keys a block: a deep tree
+  int h = 0;
+  ASSERT_EQ(index.open("EMPTIED", 1, h, nullptr, &c), 0);
+  const int n = 3000;
+  auto key = [](int i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "K%05d", (i * 7919) % n);
+    return pad(k, 100);
+  };
+  for (int i = 0; i < n; ++i) ASSERT_EQ(index.addKey(h, key(i), i), 0);
+  for (int i = 0; i < n; ++i) {
+    if ((i * 7919) % n != n - 1) {
+      ASSERT_EQ(index.deleteKey(h, key(i), i), 0);
+    }
+  }
+  ndx::CheckReport report;
+  ASSERT_EQ(index.check(h, report), 0);
+  ASSERT_TRUE(report.ok) << report.fault;
+  EXPECT_GT(report.blocks, 100u) << "empty leaves should be left to skip";
+  EXPECT_EQ(contents(index, h).size(), 1u);
+  std::string k = "K";
+  double r = 0;
+  EXPECT_EQ(index.seek(h, op::Find, k, r), 0);
+  EXPECT_EQ(k, pad("K02999", 100));
+  EXPECT_EQ(index.seek(h, op::Previous, k, r), code::EndOfIndex);
 }
 
 }  // namespace

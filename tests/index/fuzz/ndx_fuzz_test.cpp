@@ -120,6 +120,14 @@ void exercise(ndx::KeyIndex& index, int h, const ndx::IndexInfo& info, std::uint
     }
   }
   walk(index, h, op::First, op::Next, limit * 2);
+  if (rng() % 10 == 0) {  // a rebuild over the damage
+    std::vector<ndx::KeyEntry> fresh;
+    for (int i = 0; i < 100; ++i)
+      fresh.push_back(
+          {pad("B" + std::to_string(i % 30), static_cast<std::size_t>(info.keyLength)), 1.0 * i});
+    index.build(h, fresh);
+    walk(index, h, op::First, op::Next, limit * 2);
+  }
   ndx::CheckReport report;
   index.check(h, report);
 }
