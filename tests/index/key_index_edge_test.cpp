@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -82,6 +83,11 @@ TEST(KeyIndexEdges, StepsOnACountryIndex) {
       del(greece, 7),
       del(greece, 7, code::NotFound),
       seek(op::Last, "", 0, greece, 2),
+      add(germany, 4294967296.0, code::NegativeRecord),  // beyond 32 bits
+      add(germany, std::nan(""), code::NegativeRecord),
+      add(germany, 4294967295.5),
+      seek(op::Find, "GERMANY", 0, germany, 3),
+      seek(op::Next, "", 0, germany, 4294967295.0),
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& s = steps[i];
