@@ -63,6 +63,7 @@ TEST_F(EntryCopy, RepliesChooseTheSourceOrAreRefused) {
       EXPECT_EQ(shownCatalogNumber(), padded(c.copied, 8));
       EXPECT_EQ(p.text(6, 10, 15), padded("LAND" + c.copied.substr(1), 15));
       EXPECT_EQ(p.text(23, 1, 78), std::string(78, ' '));
+      EXPECT_EQ(p.attribute(23, 10), console::makeAttribute(7, 0));
     }
     p.run("1<Down><F3>" + c.reply + "<Enter><F3>");
     EXPECT_EQ(offered(), offer(c.nextOffer));
@@ -101,6 +102,19 @@ TEST_F(EntryCopy, ASourceChosenByNumberStaysOnOfferAcrossSavesAndTheMenu) {
     EXPECT_EQ(fresh.text(1, 60, 18), entryLine("6"));
     EXPECT_EQ(fresh.text(23, 10, 25), offer(c.offer));
   }
+}
+
+TEST_F(EntryCopy, TheOfferIsWrittenWithThousandsCommas) {
+  storeCountAndLevel(p, 1233);
+  p.run("1<F3>");
+  EXPECT_EQ(offered(), offer("1,233"));
+}
+
+TEST_F(EntryCopy, EscWaitingWhileTheSourceIsShownRestartsTheProgram) {
+  p.run("1X<F5><F3><Enter><ahead:Esc>");
+  EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
+  EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 4);  // the count is not stored
+  EXPECT_EQ(field(storedMain(p, 5), entries::mainfield::catalogNumber), padded("X", 8));
 }
 
 TEST_F(EntryCopy, OnlyTheTextsAreCopied) {

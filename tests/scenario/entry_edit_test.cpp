@@ -95,6 +95,16 @@ TEST_F(EntryEdit, RepliesThatOpenAnEntry) {
   EXPECT_EQ(p.text(25, 69, 12), " F10 - MENU ");
   EXPECT_EQ(p.screen().row(), 4);
   EXPECT_EQ(p.screen().column(), 12);
+  EXPECT_EQ(p.attribute(4, 12), Reverse);  // stored fields are shown in reverse colours
+  EXPECT_EQ(p.attribute(4, 1), console::makeAttribute(7, 0));
+}
+
+// The range checks see the reply's number as typed; only an entry number that
+// passes them may be cut to a whole number. 15.5 lies above a count of 15.
+TEST_F(EntryEdit, AFractionAboveTheCountIsExplainedToo) {
+  p.run("215.5<Enter>");
+  EXPECT_EQ(p.text(8, 1, 37), "This number enter is greater than the");
+  EXPECT_EQ(p.text(1, 18, 22), std::string(22, ' '));  // no form
 }
 
 TEST_F(EntryEdit, ANumberAboveTheCountIsExplained) {
@@ -112,6 +122,22 @@ TEST_F(EntryEdit, ANumberAboveTheCountIsExplained) {
   EXPECT_EQ(p.text(6, 1, 40), "ENTER ENTRY NUMBER TO EDIT:             ");
   EXPECT_EQ(p.text(8, 1, 40), std::string(40, ' '));
   EXPECT_EQ(p.screen().column(), 29);
+}
+
+TEST_F(EntryEdit, TheCountInTheMessageHasNoCommas) {
+  storeCountAndLevel(p, 1233);
+  p.run("21234<Enter>");
+  EXPECT_EQ(p.text(6, 29, 9), "     1234");
+  EXPECT_EQ(p.text(10, 1, 37), "number of entries so far (     1233).");
+}
+
+TEST_F(EntryEdit, EscWaitingWhileAnEntryIsShownRestartsTheProgram) {
+  for (std::string keys : {"23<Enter><ahead:Esc>", "23<Enter><F2><ahead:Esc>",
+                           "23<Enter><F4><ahead:Esc>"}) {
+    SCOPED_TRACE(keys);
+    p.run(keys);
+    EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
+  }
 }
 
 TEST_F(EntryEdit, EscAndF10AtThePromptReturnToTheMenu) {
@@ -270,6 +296,10 @@ TEST_F(EntryEdit, TheStatusDecidesTheMessage) {
     storeMain(p, 4, mainRecord({"C4", "LAND4", "D4", "194", "DESCRIPTION 4", "4.00", c.status}));
     p.run("24<Enter>");
     expectShown(4);
+    // Row 2 is blanked in normal colours for an entry in use, else in reverse.
+    bool message = c.deleted || c.noInformation;
+    EXPECT_EQ(p.attribute(2, 50), message ? Reverse : console::makeAttribute(7, 0));
+    EXPECT_EQ(p.attribute(2, 78), message ? Reverse : console::makeAttribute(7, 0));
     EXPECT_EQ(p.text(4, 60, 15) == " ENTRY DELETED ", c.deleted);
     EXPECT_EQ(p.text(22, 12, 33) == NoInformation, c.noInformation);
     if (c.deleted) {

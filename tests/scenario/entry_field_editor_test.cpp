@@ -62,7 +62,11 @@ TEST(EntryFieldEditor, CursorBellAndCellRules) {
       // Ins: insert mode until a key ends it, or the cursor reaches the bracket.
       {"ABCD<Left><Left><Left><Ins>X", 4, 14, 0, shown("AXBCD"), ins},
       {"ABCD<Left><Left><Left><Ins>X<Enter>", 4, 14, 0, shown("AXBCD")},
-      {"AB<Left><Ins><Right>C", 4, 14, 0, shown("AC")},
+      {"AB<Left><Ins><Right>C", 4, 14, 0, shown("AC")},  // the key that ends it is dropped
+      {"AB<Left><Ins><BS>C", 4, 14, 0, shown("AC")},
+      {"AB<Left><Ins><Tab>C", 4, 14, 0, shown("AC")},
+      {"AB<Left><Ins><F7>C", 4, 14, 0, shown("AC")},  // replayed, but no action here
+      {"AB<Left><Ins><#31>", 4, 14, 0, shown("A\x1F" "B"), ins},
       {"ABCDEFGH" + sevenLeft + "<Ins>X<Enter>", 4, 14, 0, shown("AXBCDEFG")},
       {"ABCDEFGH" + sevenLeft + "<Ins>XYZUVWQ", 4, 20, 0, shown("AXYZUVWQ")},
       {"ABCDEFGH" + sevenLeft + "<Ins>XYZUVWQ<Left>", 4, 19, 0, shown("AXYZUVWQ")},
@@ -123,23 +127,30 @@ TEST(EntryFieldEditor, TypingReachesEveryFieldOfTheFirstPage) {
   EXPECT_EQ(p.screen().bellCount(), 5);  // one for each character that did not fit
 }
 
+TEST(EntryFieldEditor, EscInInsertModeLeavesTheScreen) {
+  CatalogueProgram p;
+  p.run("1X<F5>AB<Left><Ins><F10>");
+  EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
+  EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 1);
+}
+
 // A key that has no action leaves screen, cursor, bell and cells as they were.
 void expectNoEffect(const std::string& start, const std::vector<std::string>& keys,
-                    std::uint32_t savedEntry) {
+                    std::uint32_t savedEntry, std::int16_t level = 1) {
   CatalogueProgram reference;
-  storeEntries(reference, numberedEntries(3));
+  storeEntries(reference, numberedEntries(3), level);
   reference.run(start);
   for (const std::string& key : keys) {
     SCOPED_TRACE(start + key);
     CatalogueProgram p;
-    storeEntries(p, numberedEntries(3));
+    storeEntries(p, numberedEntries(3), level);
     auto before = p.fileBytes("STAMPS.DAT");
     p.run(start + key);
     EXPECT_EQ(p.screen().dump(), reference.screen().dump());
     EXPECT_EQ(p.screen().row(), reference.screen().row());
     EXPECT_EQ(p.screen().column(), reference.screen().column());
     EXPECT_EQ(p.screen().bellCount(), reference.screen().bellCount());
-    EXPECT_EQ(p.screen().visiblePage(), 1);
+    EXPECT_EQ(p.screen().visiblePage(), reference.screen().visiblePage());
     EXPECT_EQ(p.fileBytes("STAMPS.DAT"), before);
     p.run(start + key + "<F5>");
     EXPECT_EQ(field(storedMain(p, savedEntry), entries::mainfield::catalogNumber),
@@ -155,6 +166,14 @@ TEST(EntryFieldEditor, KeysWithoutAnActionOnTheNewEntryForm) {
 
 TEST(EntryFieldEditor, KeysWithoutAnActionOnTheEditForm) {
   expectNoEffect("22<Enter><Del><Del>AB", {"<F3>", "<F6>", "<F7>", "<F8>", "<#200>", "<End>"}, 2);
+}
+
+TEST(EntryFieldEditor, KeysWithoutAnActionOnTheSecondPage) {
+  // F5 is the only function key of the second page on both screens.
+  const std::vector<std::string> keys = {"<F1>", "<F2>", "<F3>", "<F4>", "<F6>",
+                                         "<F7>", "<F8>", "<F9>"};
+  expectNoEffect("1AB<PgDn>", keys, 4, 3);
+  expectNoEffect("22<Enter><Del><Del>AB<PgDn>", keys, 2, 3);
 }
 
 }  // namespace

@@ -100,6 +100,30 @@ TEST(EntryNewScreen, TheFirstSaveWritesEntryOneAndShowsEntryTwo) {
   EXPECT_FALSE(p.exists("STAMPS.DA2"));
 }
 
+TEST(EntryNewScreen, TheSaveIsAnnouncedOnTheLegendRow) {
+  CatalogueProgram p;
+  std::vector<std::string> rows;
+  p.faultHook = [&p, &rows](const platform::FileOp& op) {
+    if (op.kind == platform::FileOp::Write && op.dosName == "STAMPS.DAT")
+      rows.push_back(p.screen().pageRowText(p.screen().activePage(), 25));
+    return 0;
+  };
+  p.run("1AB<F5>");
+  ASSERT_EQ(rows.size(), 2u);  // entry 1 linked to itself, then written
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.substr(0, 46), "   SAVING ENTRY " + std::string(30, ' '));
+    EXPECT_EQ(row.substr(66, 12), " F10 - MENU ");
+  }
+  EXPECT_EQ(p.text(25, 1, 22), " F3 - COPY LAST ENTRY ");  // the legend is back
+}
+
+TEST(EntryNewScreen, EntryNumbersAreShownWithThousandsCommas) {
+  CatalogueProgram p;
+  storeCountAndLevel(p, 1233);
+  p.run("1");
+  EXPECT_EQ(p.text(1, 60, 18), " ENTRY:      1,234");
+}
+
 TEST(EntryNewScreen, AnEmptyFormSavesBlankTexts) {
   CatalogueProgram p;
   p.run("1<F5>");
@@ -176,10 +200,23 @@ TEST(EntryNewScreen, AStaleCountIsRepairedByPassingOverTakenRecords) {
   EXPECT_EQ(p.text(1, 60, 18), entryLine("13"));
   p.faultHook = nullptr;
 
+  p.run("1<F10>");  // the records passed over are counted even without a save
+  EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 12);
+
   p.run("1X<F5><F10>");
   EXPECT_EQ(field(storedMain(p, 13), entries::mainfield::catalogNumber), padded("X", 8));
   EXPECT_EQ(base::getMbfSingle(storedMain(p, 13), entries::mainfield::previousEntry), 12);
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 13);
+}
+
+TEST(EntryNewScreen, LeavingFromTheSecondPageStoresTheCountToo) {
+  CatalogueProgram p;
+  storeCountAndLevel(p, 0, 3);
+  p.run("1X<F5><PgDn>Y<F10>");
+  EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
+  EXPECT_EQ(p.screen().visiblePage(), 1);
+  EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 1);
+  EXPECT_EQ(base::getWord(headerRecord(p, 1), 0), 3);
 }
 
 TEST(EntryNewScreen, StatusesOneToTwelveAreTaken) {

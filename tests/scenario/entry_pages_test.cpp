@@ -205,6 +205,28 @@ TEST(EntryPages, OnePageRedrawsEachPage) {
   EXPECT_EQ(p.attribute(8, 7), Reverse);
 }
 
+// Leaving the edit form reloads the settings and keeps the display pages;
+// leaving the new-entry screen restarts the program, which clears them.
+TEST(EntryPages, TheWayOutDecidesWhetherTheSecondPageIsCleared) {
+  struct Case {
+    std::string keys;
+    bool pageTwoKept;
+  };
+  const Case cases[] = {{"21<Enter><PgDn><F10>", true},
+                        {"21<Enter><PgDn><Esc>", true},
+                        {"1<PgDn><F10>", false},
+                        {"1<PgDn><Esc>", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    CatalogueProgram p;
+    storeEntries(p, numberedEntries(2), 3);
+    p.run(c.keys);
+    EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
+    EXPECT_EQ(p.screen().visiblePage(), 1);
+    EXPECT_EQ(p.screen().pageRowText(2, 8).substr(0, 5) == "TYPE ", c.pageTwoKept);
+  }
+}
+
 // Entry 1 stored with both records; the second page's reserved bytes set.
 void storeRichEntry(CatalogueProgram& p) {
   storeEntries(p, numberedEntries(2), 3);
