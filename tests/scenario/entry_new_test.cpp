@@ -219,6 +219,19 @@ TEST(EntryNewScreen, LeavingFromTheSecondPageStoresTheCountToo) {
   EXPECT_EQ(base::getWord(headerRecord(p, 1), 0), 3);
 }
 
+TEST(EntryNewScreen, TheNextEntryAfterASavePassesOverTakenRecords) {
+  CatalogueProgram p;
+  storeMain(p, 2, mainRecord({"OLD2"}));
+  storeMain(p, 3, mainRecord({"OLD3"}));
+  p.run("1");
+  EXPECT_EQ(p.text(1, 60, 18), entryLine("1"));  // record 1 is free
+  p.run("1A<F5>");
+  EXPECT_EQ(p.text(1, 60, 18), entryLine("4"));
+  p.run("1<F10>");
+  EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 3);
+  EXPECT_EQ(field(storedMain(p, 2), entries::mainfield::catalogNumber), padded("OLD2", 8));
+}
+
 TEST(EntryNewScreen, StatusesOneToTwelveAreTaken) {
   struct Case {
     std::int16_t status11, status12;

@@ -15,13 +15,14 @@
 namespace testing_support {
 
 // The six text fields of a main record and its status word.
+// Fields left out of an initializer are empty.
 struct MainFields {
-  std::string catalogNumber;
-  std::string country;
-  std::string denomination;
-  std::string year;
-  std::string description;
-  std::string value;
+  std::string catalogNumber{};
+  std::string country{};
+  std::string denomination{};
+  std::string year{};
+  std::string description{};
+  std::string value{};
   std::int16_t status = 2;
 };
 
