@@ -54,8 +54,7 @@ PromptResult askEntryNumber(Context& ctx, FormState& form) {
       double digit = base::readNumber(std::string(1, static_cast<char>(k.ch)));
       scr.printChar(static_cast<std::uint8_t>('0' + static_cast<int>(digit)));
     }
-    // A fractional entry number is cut to its whole part.
-    float v = static_cast<float>(std::trunc(base::readNumber(reply.text())));
+    float v = static_cast<float>(base::readNumber(reply.text()));
     scr.printAt(6, 29, base::formatUsing(v, 9, 0, false));
     if (v > s.entryCount) {
       scr.locate(8, 1);
@@ -68,7 +67,8 @@ PromptResult askEntryNumber(Context& ctx, FormState& form) {
       continue;
     }
     if (v < 1) continue;
-    return PromptResult{v, Next::restartProgram};
+    // A fractional entry number that passed the checks is cut to its whole part.
+    return PromptResult{std::trunc(v), Next::restartProgram};
   }
 }
 

@@ -90,7 +90,9 @@ bool copyEntry(Context& ctx, FormState& form) {
   scr.printAt(23, 10, " ENTRY TO COPY: " + base::formatUsing(form.copySource, 9, 0, true) +
                           "  TO CHANGE ENTER NEW NUMBER: ");
   std::string reply = console::readLine(scr, ctx.keyboard);
-  float v = static_cast<float>(std::trunc(base::readNumber(reply)));
+  // The reply is compared as typed; a fractional source that passes is cut
+  // to its whole part when it is read.
+  float v = static_cast<float>(base::readNumber(reply));
 
   float source;
   if (reply.empty()) {
@@ -101,10 +103,11 @@ bool copyEntry(Context& ctx, FormState& form) {
   } else if (v > newEntry - 1) {
     source = 0;  // the new entry itself: refused below
   } else {
-    source = v;
-    form.copySource = v;
+    source = std::trunc(v);
+    form.copySource = source;
   }
   // There is nothing to copy from the new entry itself, nor before entry 1.
+  source = std::trunc(source);
   if (source < 1) {
     shell::reverseColors(ctx);
     scr.printAt(23, 10, "THE NUMBER YOU ENTERED IS GREATER THAN THE TOTAL ENTRIES.      ");
