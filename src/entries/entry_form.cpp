@@ -88,6 +88,18 @@ void fillCells(FormState& form, const FieldSpec& f, const std::string& stored) {
   }
 }
 
+void writeNumberLine(Context& ctx, float n) {
+  ctx.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
+}
+
+// A cleared page with the title bar and, except for search criteria, the entry number.
+void clearForPage(Context& ctx, const FormState& form) {
+  shell::normalColors(ctx);
+  ctx.screen.cls();
+  shell::workScreenTitle(ctx, form.formTitle);
+  if (ctx.state.functionMode != 5) writeNumberLine(ctx, ctx.state.nextEntryNumber);
+}
+
 }  // namespace
 
 std::uint8_t shownCharacter(std::uint8_t c) {
@@ -95,9 +107,7 @@ std::uint8_t shownCharacter(std::uint8_t c) {
   return passes ? c : ' ';
 }
 
-void writeEntryNumberLine(Context& ctx, float n) {
-  ctx.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
-}
+void writeEntryNumberLine(Context& ctx, float n) { writeNumberLine(ctx, n); }
 
 void drawFirstPage(Context& ctx, FormState& form) {
   auto& s = ctx.state;
@@ -108,11 +118,7 @@ void drawFirstPage(Context& ctx, FormState& form) {
     scr.setPages(1, 1);
     if (s.formDrawn) return;
   }
-  shell::normalColors(ctx);
-  scr.cls();
-  scr.printAt(1, 1, std::string(75, glyph::Bar));
-  scr.printAt(1, 18, form.formTitle);
-  if (s.functionMode != 5) writeEntryNumberLine(ctx, s.nextEntryNumber);
+  clearForPage(ctx, form);
   drawLegend(ctx);
   shell::normalColors(ctx);
   s.formDrawn = true;
@@ -144,11 +150,7 @@ void drawSecondPage(Context& ctx, FormState& form) {
     scr.setPages(2, 2);
     if (s.secondPageDrawn) return;
   }
-  shell::normalColors(ctx);
-  scr.cls();
-  scr.printAt(1, 1, std::string(75, glyph::Bar));
-  scr.printAt(1, 18, form.formTitle);
-  if (s.functionMode != 5) writeEntryNumberLine(ctx, s.nextEntryNumber);
+  clearForPage(ctx, form);
   for (int i = 0; i < 9; ++i) {
     const FieldSpec& f = secondPageFields[static_cast<std::size_t>(i)];
     drawField(ctx, f.row, s.labels[secondPageCaption(i)] + " ", f);
