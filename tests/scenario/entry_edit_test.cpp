@@ -62,6 +62,7 @@ TEST_F(EntryEdit, RepliesAreEchoedDigitByDigit) {
   const Case cases[] = {
       {"A", "0       "},      {"12", "12      "},  {"1-.", "100     "},
       {"12<BS>", "1       "}, {"12<Left>", "1       "}, {"<BS>", "        "},
+      {"AB<BS>", "A       "},  // after Backspace the reply itself is shown
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -256,6 +256,32 @@ TEST(EntryPages, TheEditScreenShowsAndSavesTheSecondPage) {
   EXPECT_EQ(p.text(6, 1, 28), "ENTER ENTRY NUMBER TO EDIT: ");
 }
 
+TEST(EntryPages, TheSecondPageIsDrawnAfreshForEachEntry) {
+  struct Case {
+    std::string keys;
+    std::string entry, type;  // entry line and type cells of the second page
+  };
+  const std::string empty = fillers(10);
+  const Case cases[] = {
+      {"1<PgDn>T<PgUp><F5><PgDn>", "4", empty},
+      {"1<PgDn>T<F5><PgDn>", "4", empty},
+      {"21<Enter><PgDn><PgUp><F2><PgDn>", "2", padded("T2", 10)},
+      {"22<Enter><PgDn><PgUp><F1><PgDn>", "1", padded("T1", 10)},
+      {"21<Enter><PgDn>X<PgUp><F4><PgDn>", "1", padded("T1", 10)},
+      {"21<Enter><PgDn><F5>2<Enter><PgDn>", "2", padded("T2", 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    CatalogueProgram p;
+    storeRichEntry(p);
+    storeSecond(p, 2, secondPageRecord({"T2"}));
+    p.run(c.keys);
+    EXPECT_EQ(p.screen().visiblePage(), 2);
+    EXPECT_EQ(p.text(1, 60, 18), entryLine(c.entry));
+    EXPECT_EQ(p.text(8, 7, 10), c.type);
+  }
+}
+
 TEST(EntryPages, CopyBringsTheSecondPageAlong) {
   CatalogueProgram p;
   storeRichEntry(p);

@@ -40,9 +40,11 @@ inline base::Bytes mainRecord(const MainFields& f) {
   return r.bytes;
 }
 
-// The nine text fields of a second-page record, in screen order.
+// The nine text fields of a second-page record, in screen order; fields left
+// out of an initializer are empty.
 struct SecondFields {
-  std::string type, condition, gumCondition, comment, stored, yearPurchased, quantity, cost, sold;
+  std::string type{}, condition{}, gumCondition{}, comment{}, stored{}, yearPurchased{},
+      quantity{}, cost{}, sold{};
 };
 
 inline base::Bytes secondPageRecord(const SecondFields& f) {
