@@ -108,6 +108,16 @@ TEST_F(EntryEdit, AFractionAboveTheCountIsExplainedToo) {
   EXPECT_EQ(p.text(1, 18, 22), std::string(22, ' '));  // no form
 }
 
+TEST_F(EntryEdit, TheNumberIsWrittenInNineColumnsBeforeTheFormIsDrawn) {
+  // After a save from the second page the prompt is on display page 2, which
+  // keeps what the prompt wrote while the form is drawn on page 1.
+  storeCountAndLevel(p, 15, 3);
+  p.run("21<Enter><PgDn><F5>12<Enter>");
+  EXPECT_EQ(p.screen().visiblePage(), 1);
+  expectShown(12);
+  EXPECT_EQ(p.screen().pageRowText(2, 6).substr(0, 37), "ENTER ENTRY NUMBER TO EDIT:        12");
+}
+
 TEST_F(EntryEdit, ANumberAboveTheCountIsExplained) {
   p.run("216<Enter>");
   EXPECT_EQ(p.text(6, 1, 37), "ENTER ENTRY NUMBER TO EDIT:        16");

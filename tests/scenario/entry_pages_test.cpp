@@ -227,6 +227,23 @@ TEST(EntryPages, TheWayOutDecidesWhetherTheSecondPageIsCleared) {
   }
 }
 
+// On a display with one text page every screen of the form is drawn on it;
+// a page switch anywhere would end in an error screen.
+TEST(EntryPages, ADisplayWithoutPagesRunsTheWholeForm) {
+  CatalogueProgram p;
+  p.onePageDisplay = true;
+  storeEntries(p, numberedEntries(2), 3);
+  p.run("1AB<PgDn>T<PgUp><F3><Enter><PgDn><PgUp><F5><F10>"
+        "22<Enter><PgDn>X<PgUp><F5>1<Enter><F2><F1><F4><F4><F5>");
+  EXPECT_EQ(p.screen().visiblePage(), 0);
+  EXPECT_EQ(p.text(6, 1, 28), "ENTER ENTRY NUMBER TO EDIT: ");
+  EXPECT_EQ(p.text(1, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(field(storedMain(p, 3), entries::mainfield::catalogNumber), padded("C2", 8));
+  EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 3);
+  EXPECT_EQ(base::getWord(storedMain(p, 1), entries::mainfield::status), 2);
+  EXPECT_EQ(field(storedSecond(p, 2), entries::secondfield::type), padded("X", 10));
+}
+
 // Entry 1 stored with both records; the second page's reserved bytes set.
 void storeRichEntry(CatalogueProgram& p) {
   storeEntries(p, numberedEntries(2), 3);
