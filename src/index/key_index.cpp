@@ -90,7 +90,9 @@ std::int16_t KeyIndex::open(std::string_view name, int mode, int& handle, IndexI
 std::int16_t KeyIndex::openFile(const std::filesystem::path& path, int mode,
                                 const CreateOptions* create, std::unique_ptr<IndexTree>& out) {
   if (mode == 1 || mode == 2) return createFile(path, mode, *create, out);
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  // No access-time updates: they cost a measurable share of every read.
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return codeOfErrno(errno, false);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

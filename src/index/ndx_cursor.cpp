@@ -2,6 +2,9 @@
 //
 // Stepping inside the current leaf works on the cursor's copy of it; only a
 // step to another leaf reads blocks, climbing the remembered path.
+#include <algorithm>
+#include <cstring>
+
 #include "index/ndx_codes.h"
 #include "index/ndx_tree.h"
 
@@ -53,19 +56,37 @@ std::int16_t IndexTree::last(std::string& key, std::uint32_t& record) {
   return rc == code::Ok ? land(p, Where::OnEntry, key, record) : rc;
 }
 
+// Steps the cursor to the next leaf in place; on a failure other than 123
+// the path is put back and the leaf read again.
 std::int16_t IndexTree::stepCursor(int direction, std::string& key, std::uint32_t& record) {
   long long drift = leafDrift_ + direction;
   if (drift > static_cast<long long>(header_.blockCount) ||
       -drift > static_cast<long long>(header_.blockCount))
     return code::BadIndex;
-  Position p = cursor_;
+  const int depth = cursor_.depth;
+  std::array<Step, kMaxDepth> saved;
+  std::copy_n(cursor_.steps.begin(), depth, saved.begin());
   long long budget = visitBudget();
-  std::int16_t rc = stepLeaf(p, direction, budget);
-  if (rc == code::EndOfIndex) where_ = direction > 0 ? Where::AfterLast : Where::BeforeFirst;
-  if (rc != code::Ok) return rc;
-  land(p, Where::OnEntry, key, record);
-  leafDrift_ = drift;
-  return code::Ok;
+  std::int16_t rc = stepLeaf(cursor_, direction, budget);
+  if (rc == code::Ok) {
+    leafDrift_ = drift;
+    emit(cursor_, key, record);
+    return code::Ok;
+  }
+  if (rc == code::EndOfIndex) {
+    where_ = direction > 0 ? Where::AfterLast : Where::BeforeFirst;
+    return rc;
+  }
+  std::copy_n(saved.begin(), depth, cursor_.steps.begin());
+  cursor_.depth = depth;
+  const std::uint8_t* leaf;
+  if (load(cursor_.leafStep().block, leaf) == code::Ok && isLeafBlock(leaf) &&
+      keyCount(leaf) == cursor_.leafCount) {
+    std::memcpy(cursor_.leaf.data(), leaf, kBlockSize);
+  } else {
+    where_ = Where::BeforeFirst;
+  }
+  return rc;
 }
 
 std::int16_t IndexTree::next(std::string& key, std::uint32_t& record) {
