@@ -180,3 +180,38 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptTest, ::testing::ValuesIn(kCorruptions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(CorruptBlocks, AStepIntoADamagedLeafKeepsThePosition) {
+  TempDir dir;
+  ndx::KeyIndex index(resolverIn(dir.path()), ndx::KeyIndexOptions{4, {}});
+  ndx::CreateOptions opts = characterIndex(kKeyLength);
+  int h = 0;
+  ASSERT_EQ(index.open("STEP", 1, h, nullptr, &opts), 0);
+  std::vector<ndx::KeyEntry> entries;
+  for (int i = 0; i < kEntries; ++i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "K%05d", i);
+    entries.push_back({pad(k, kKeyLength), static_cast<double>(i + 1)});
+  }
+  ASSERT_EQ(index.build(h, entries), 0);
+  std::string key;
+  double record = 0;
+  ASSERT_EQ(index.seek(h, op::First, key, record), 0);  // reads the path to the first leaf only
+  fs::path file = dir / "STEP.NDX";
+  Bytes bytes = readAll(file);
+  Map map = mapOf(bytes);
+  put32(bytes, map.block(map.leaf1), 400);  // the second leaf, not read yet
+  writeAll(file, bytes);
+  for (int i = 1; i < 10; ++i) ASSERT_EQ(index.seek(h, op::Next, key, record), 0);
+  ASSERT_EQ(record, 10);  // the last entry of the first leaf
+  EXPECT_EQ(index.seek(h, op::Next, key, record), code::BadIndex);
+  EXPECT_EQ(record, 10);
+  EXPECT_EQ(index.seek(h, op::Current, key, record), 0);
+  EXPECT_EQ(record, 10);
+  EXPECT_EQ(index.seek(h, op::Previous, key, record), 0);
+  EXPECT_EQ(record, 9);
+}
+
+}  // namespace
