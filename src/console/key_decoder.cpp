@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace console {
 namespace {
@@ -123,7 +123,7 @@ void KeyDecoder::decodeCharacter(int c, std::deque<Key>& out) const {
     out.push_back(Key::character(Backspace));
   } else if (c < 127) {  // controls such as Ctrl+N (14) and Ctrl+Y (25) stay what they are
     out.push_back(Key::character(static_cast<std::uint8_t>(c)));
-  } else if (auto code = unicodeToCp437(static_cast<char32_t>(c))) {
+  } else if (auto code = base::unicodeToCp437(static_cast<char32_t>(c))) {
     // A typed picture of a control code (a typed "♪") is not that control key.
     if (*code >= 32 && *code != 127) out.push_back(Key::character(*code));
   }

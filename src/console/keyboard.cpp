@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace console {
 
@@ -78,7 +78,7 @@ const std::map<std::string, std::deque<Key>>& namedKeys() {
 }
 
 std::deque<Key> keysOfName(const std::string& name) {
-  std::string plain = utf8ToCp437(name);
+  std::string plain = base::utf8ToCp437(name);
   if (plain.size() == 1 && name != "<" && name.find('?') == std::string::npos)
     return {Key::character(static_cast<std::uint8_t>(plain[0]))};
   if (name.size() > 1 && name[0] == '#') {
@@ -104,7 +104,7 @@ void ScriptedKeyboard::append(std::string_view script) {
   std::size_t i = 0;
   std::string plain;
   auto flushPlain = [&] {
-    for (char c : utf8ToCp437(plain))
+    for (char c : base::utf8ToCp437(plain))
       tokens_.push_back({Token::Keys, {Key::character(static_cast<std::uint8_t>(c))}});
     plain.clear();
   };

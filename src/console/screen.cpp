@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/dos_error.h"
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace console {
 
@@ -125,7 +125,7 @@ void Screen::cls() {
 std::string Screen::pageRowText(int page, int row) const {
   std::string bytes;
   for (int c = 1; c <= Columns; ++c) bytes += static_cast<char>(cell(page, row, c).ch);
-  return cp437ToUtf8(bytes);
+  return base::cp437ToUtf8(bytes);
 }
 
 std::string Screen::rowText(int row) const { return pageRowText(visible_, row); }

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace console {
 namespace {
@@ -87,7 +87,7 @@ std::string trimmedRow(std::string bytes) {
     if (c == '\0') c = ' ';
   auto end = bytes.find_last_not_of(' ');
   bytes.erase(end == std::string::npos ? 0 : end + 1);
-  return cp437ToUtf8(bytes);
+  return base::cp437ToUtf8(bytes);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace console {
 namespace {
@@ -89,7 +89,7 @@ void Terminal::drawCells(const Screen& screen) {
 
 void Terminal::drawCell(int row, int column, Cell cell) {
   CellStyle style = cellStyleOf(cell.attr, colors_);
-  wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+  wchar_t glyph[2] = {static_cast<wchar_t>(base::cp437ToUnicode(cell.ch)), L'\0'};
   cchar_t character;
   setcchar(&character, glyph, cursesAttributes(style), pairFor(style), nullptr);
   // The bottom-right cell reports the cursor's failed wrap; the cell is drawn all the same.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "e2e/tmux_session.h"
 
 namespace e2e {
@@ -19,7 +19,7 @@ constexpr const char* kTitleRow =
 std::string codes(int from, int to) {
   std::string bytes;
   for (int c = from; c <= to; ++c) bytes += static_cast<char>(c);
-  return console::cp437ToUtf8(bytes);
+  return base::cp437ToUtf8(bytes);
 }
 
 CellLook colour(int foreground, int background, bool bold = false, bool blink = false) {

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 extern char** environ;
 
@@ -250,7 +250,7 @@ std::string TmuxSession::cells(int row, int column, int count) {
   std::u32string text = codePoints(this->row(row));
   text.resize(std::max<std::size_t>(text.size(), column - 1 + count), U' ');
   std::string out;
-  for (char32_t cp : text.substr(column - 1, count)) console::appendUtf8(out, cp);
+  for (char32_t cp : text.substr(column - 1, count)) base::appendUtf8(out, cp);
   return out;
 }
 

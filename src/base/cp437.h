@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace base {
 
 char32_t cp437ToUnicode(std::uint8_t code);
 // The code whose glyph is `cp`; nothing when code page 437 has no such glyph.
@@ -20,5 +20,8 @@ std::string cp437ToUtf8(std::string_view bytes);
 std::string utf8ToCp437(std::string_view utf8);
 // Appends the UTF-8 encoding of one code point.
 void appendUtf8(std::string& out, char32_t cp);
+// Decodes the UTF-8 character at `i` and moves `i` past it; nothing (and `i`
+// unchanged) for malformed or truncated UTF-8.
+std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i);
 
-}  // namespace console
+}  // namespace base

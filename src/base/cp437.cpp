@@ -1,9 +1,9 @@
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 #include <array>
 #include <unordered_map>
 
-namespace console {
+namespace base {
 namespace {
 
 constexpr std::array<char32_t, 256> kGlyphs = {
@@ -87,45 +87,38 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+  if (i >= s.size()) return std::nullopt;
+  std::uint8_t lead = byte(i);
+  int extra = lead < 0x80             ? 0
+              : (lead & 0xE0) == 0xC0 ? 1
+              : (lead & 0xF0) == 0xE0 ? 2
+              : (lead & 0xF8) == 0xF0 ? 3
+                                      : -1;
+  if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
+  char32_t cp = extra == 0 ? lead : lead & (0x7F >> (extra + 1));
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
+    cp = cp << 6 | (byte(i + k) & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
 std::string utf8ToCp437(std::string_view s) {
   std::string out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<std::uint8_t>(s[i]);
-    char32_t cp = 0;
-    int extra = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F, extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F, extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07, extra = 3;
-    } else {
+  for (std::size_t i = 0; i < s.size();) {
+    auto cp = nextCodePoint(s, i);
+    if (!cp) {
       out += '?';
       ++i;
       continue;
     }
-    bool ok = true;
-    std::size_t j = i + 1;
-    for (int k = 0; k < extra && ok; ++k, ++j) {
-      if (j >= s.size() || (static_cast<std::uint8_t>(s[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<std::uint8_t>(s[j]) & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    i = j;
-    auto code = unicodeToCp437(cp);
+    auto code = unicodeToCp437(*cp);
     out += code ? static_cast<char>(*code) : '?';
   }
   return out;
 }
 
-}  // namespace console
+}  // namespace base
