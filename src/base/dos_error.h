@@ -2,7 +2,7 @@
 //
 // Files, the printer and the display raise it; the shell's loop catches it and
 // hands the number to the error handler, which chooses a message and a resume
-// point. The numbers are the classic DOS/BASIC error numbers (53 file not
+// point. The numbers are the classic DOS error numbers (53 file not
 // found, 61 disk full, 70 permission denied, ...).
 #pragma once
 

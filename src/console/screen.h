@@ -3,7 +3,7 @@
 // Everything the program draws goes here; only console::Terminal knows the
 // real terminal. A cell is a code-page-437 character and an attribute byte
 // (bits 0-3 foreground, 4-6 background, 7 blink). Printing follows the old
-// BASIC rules: text goes at the cursor of the active page, wraps after column
+// console rules: text goes at the cursor of the active page, wraps after column
 // 80, a line end moves to column 1 of the next row, and a line end on the last
 // row of the scrolling area (rows 1-24) scrolls that area up one row.
 #pragma once
