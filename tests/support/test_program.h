@@ -90,6 +90,8 @@ class TestProgram {
   }
 
   console::Screen& screen() { return *screen_; }
+  // Keystrokes the program took from the script in the last run.
+  int keysTyped() const { return script_->keysTyped(); }
   shell::RunState& state() { return *state_; }
   shell::Context& context() { return *ctx_; }
   const std::filesystem::path& dir() const { return dir_.path(); }
