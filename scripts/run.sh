@@ -3,7 +3,14 @@
 # given as the first argument, by default catalogue/ in this checkout.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/build.sh" >/dev/null
+log=$(mktemp)
+echo "Building the catalogue (the first time takes a few minutes)..." >&2
+if ! bash "$top/scripts/build.sh" >"$log" 2>&1; then
+  tail -40 "$log" >&2
+  echo "The build failed; the full log is in $log" >&2
+  exit 1
+fi
+rm -f "$log"
 dir=${1:-$top/catalogue}
 mkdir -p "$dir"
 cd "$dir"
