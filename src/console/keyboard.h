@@ -69,7 +69,6 @@ class ScriptedKeyboard : public KeySource {
   void append(std::string_view script);
   void fill(std::deque<Key>& buffer, bool wait) override;
   void onSnapshot(std::function<void()> callback) { snapshot_ = std::move(callback); }
-  bool finished() const { return tokens_.empty(); }
   // Keys the program asked for so far, waiting or typed ahead.
   int keysTyped() const { return typed_; }
 

@@ -36,7 +36,6 @@ class Screen {
   // Pages. Switching to a page other than 0 on a one-page display raises
   // DosError 5, as the console did.
   void setPages(int active, int visible);
-  void setActivePage(int page) { setPages(page, visible_); }
   int activePage() const { return active_; }
   int visiblePage() const { return visible_; }
   void setOnePageDisplay(bool onePage) { onePageDisplay_ = onePage; }
@@ -75,7 +74,6 @@ class Screen {
   Cell cell(int page, int row, int column) const;
   void setCell(int page, int row, int column, Cell c);
   Cell visibleCell(int row, int column) const { return cell(visible_, row, column); }
-  Cell activeCell(int row, int column) const { return cell(active_, row, column); }
 
   int bellCount() const { return bells_; }
   // Grows by one with every change that can alter what the terminal shows.

@@ -308,13 +308,9 @@ TEST_F(KeyEcho, LargerTerminalShowsTheScreenAtTheTopLeft) {
 }
 
 TEST_F(KeyEcho, WaitingForAKeyUsesNoCpu) {
-  int pid = session_->pid();
-  ASSERT_GT(pid, 0);
-  long before = cpuTicks(pid);
-  // Watch the idle program for a quarter second: a busy loop would use it all.
-  auto until = std::chrono::steady_clock::now() + 250ms;
-  session_->waitUntil([&] { return std::chrono::steady_clock::now() > until; });
-  EXPECT_LE(cpuTicks(pid) - before, 2);
+  long ticks = session_->cpuTicksWhileWatched(250ms);
+  EXPECT_GE(ticks, 0) << "the program is not running";
+  EXPECT_LE(ticks, 2);
 }
 
 TEST_F(KeyEcho, BusyWorkShowsProgressAndSeesATypedKey) {

@@ -89,13 +89,9 @@ TEST_F(StampsMenu, F6ShowsThePageModeMarks) {
 }
 
 TEST_F(StampsMenu, IdleMenuUsesNoCpu) {
-  int pid = session_->pid();
-  ASSERT_GT(pid, 0);
-  long before = cpuTicks(pid);
-  // A quarter second of an idle menu: a polling loop would use all of it.
-  auto until = std::chrono::steady_clock::now() + 250ms;
-  session_->waitUntil([&] { return std::chrono::steady_clock::now() > until; });
-  EXPECT_LE(cpuTicks(pid) - before, 2);
+  long ticks = session_->cpuTicksWhileWatched(250ms);
+  EXPECT_GE(ticks, 0) << "the program is not running";
+  EXPECT_LE(ticks, 2);
 }
 
 TEST_F(StampsMenu, F10EndsTheProgramAndLeavesTheClosingLine) {

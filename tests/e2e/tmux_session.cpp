@@ -166,6 +166,15 @@ long cpuTicks(int pid) {
 
 bool tmuxAvailable() { return run({"tmux", "-V"}).status == 0; }
 
+long TmuxSession::cpuTicksWhileWatched(std::chrono::milliseconds period) {
+  int id = pid();
+  if (id <= 0) return -1;
+  long before = cpuTicks(id);
+  auto until = std::chrono::steady_clock::now() + period;
+  waitUntil([&] { return std::chrono::steady_clock::now() > until; });
+  return cpuTicks(id) - before;
+}
+
 TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions options) {
   std::string root = (fs::temp_directory_path() / "stamps-e2e-XXXXXX").string();
   if (mkdtemp(root.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");

@@ -97,6 +97,9 @@ class TmuxSession {
   bool exited();
   int exitStatus();  // the ended program's exit status as the shell reports it, -1 while it runs
   int pid();         // the program's process id, -1 once it ended
+  // Clock ticks of CPU the program used while it was watched for `period`
+  // (a program that waits for a key uses next to none; a busy loop all of it).
+  long cpuTicksWhileWatched(std::chrono::milliseconds period);
   const std::string& directory() const { return directory_; }
 
  private:

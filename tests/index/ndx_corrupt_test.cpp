@@ -83,6 +83,17 @@ void exercise(ndx::KeyIndex& index, int h, std::uint32_t blockCount) {
 
 class CorruptTest : public ::testing::TestWithParam<Corruption> {};
 
+// kEntries keys K00000, K00001, ... with record numbers 1, 2, ...
+std::vector<ndx::KeyEntry> numberedEntries() {
+  std::vector<ndx::KeyEntry> entries;
+  for (int i = 0; i < kEntries; ++i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "K%05d", i);
+    entries.push_back({pad(k, kKeyLength), static_cast<double>(i + 1)});
+  }
+  return entries;
+}
+
 TEST_P(CorruptTest, RefusedOrReportedNeverFatal) {
   const Corruption& c = GetParam();
   TempDir dir;
@@ -91,13 +102,7 @@ TEST_P(CorruptTest, RefusedOrReportedNeverFatal) {
     ndx::CreateOptions opts = characterIndex(kKeyLength);
     int h = 0;
     ASSERT_EQ(index.open("BAD", 1, h, nullptr, &opts), 0);
-    std::vector<ndx::KeyEntry> entries;
-    for (int i = 0; i < kEntries; ++i) {
-      char k[16];
-      std::snprintf(k, sizeof k, "K%05d", i);
-      entries.push_back({pad(k, kKeyLength), static_cast<double>(i + 1)});
-    }
-    ASSERT_EQ(index.build(h, entries), 0);
+    ASSERT_EQ(index.build(h, numberedEntries()), 0);
     ASSERT_EQ(index.close(h), 0);
   }
   fs::path file = dir / "BAD.NDX";
@@ -189,13 +194,7 @@ TEST(CorruptBlocks, AStepIntoADamagedLeafKeepsThePosition) {
   ndx::CreateOptions opts = characterIndex(kKeyLength);
   int h = 0;
   ASSERT_EQ(index.open("STEP", 1, h, nullptr, &opts), 0);
-  std::vector<ndx::KeyEntry> entries;
-  for (int i = 0; i < kEntries; ++i) {
-    char k[16];
-    std::snprintf(k, sizeof k, "K%05d", i);
-    entries.push_back({pad(k, kKeyLength), static_cast<double>(i + 1)});
-  }
-  ASSERT_EQ(index.build(h, entries), 0);
+  ASSERT_EQ(index.build(h, numberedEntries()), 0);
   std::string key;
   double record = 0;
   ASSERT_EQ(index.seek(h, op::First, key, record), 0);  // reads the path to the first leaf only
