@@ -5,10 +5,10 @@
 // or it hands over to the utilities program.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -79,21 +79,26 @@ int main(int argc, char** argv) {
   console::Keyboard keyboard(keys);
   platform::FileSystem fs;
   platform::Printer printer;
-  shell::CatalogFiles files;
+  catalog::Catalog catalogue(fs);
   shell::RunState state;
-  shell::Context ctx{state, screen, keyboard, fs, printer, files, {}, {}, nullptr, {}, {}, {}};
+  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, nullptr, {}, {}, {}};
   ctx.selfExecutable = platform::selfExecutable();
   ctx.env = platform::systemEnvironment();
   stamps::CatalogueParts parts(ctx);
 
+  // A hand-over gives the terminal back first; when the utilities program
+  // cannot be started after all, the terminal is taken again and the menu says so.
   ctx.terminal.suspend = [&] { terminal->close(); };
-  ctx.exec = [&](const std::filesystem::path& program) {
-    int error = platform::execProgram(program);
-    shell::endProgram(ctx);
-    std::fprintf(stderr, "stamps: cannot start %s: %s\n", program.c_str(), std::strerror(error));
-    std::exit(1);
-    return error;
+  ctx.terminal.resume = [&] {
+    try {
+      terminal.emplace();
+    } catch (const std::exception& e) {
+      shell::endProgram(ctx);
+      std::fprintf(stderr, "stamps: cannot use this terminal again: %s\n", e.what());
+      std::exit(1);
+    }
   };
+  ctx.exec = [](const std::filesystem::path& program) { return platform::execProgram(program); };
 
   int status = 0;
   try {

@@ -19,7 +19,7 @@ ndx::NameResolver dosNames(platform::FileSystem& fs) {
 
 }  // namespace
 
-CatalogueParts::CatalogueParts(shell::Context& ctx) : keyIndex_(dosNames(ctx.fs)) {
+CatalogueParts::CatalogueParts(shell::Context& ctx) : keyIndex_(dosNames(ctx.catalog.fs())) {
   ctx.keyIndex = &keyIndex_;
   entries::installEntryFunctions(ctx, form_);
 }

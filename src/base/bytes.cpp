@@ -83,15 +83,12 @@ double mbfValue(const MbfParts& p, std::size_t width) {
 
 std::int16_t getWord(ByteView b, std::size_t offset) {
   requireRange(b.size(), offset, 2);
-  const auto u = static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
-  return static_cast<std::int16_t>(u);
+  return static_cast<std::int16_t>(getU16(b.data() + offset));
 }
 
 void putWord(MutableBytes b, std::size_t offset, std::int16_t value) {
   requireRange(b.size(), offset, 2);
-  const auto u = static_cast<std::uint16_t>(value);
-  b[offset] = static_cast<std::uint8_t>(u & 0xFF);
-  b[offset + 1] = static_cast<std::uint8_t>(u >> 8);
+  putU16(b.data() + offset, static_cast<std::uint16_t>(value));
 }
 
 std::string getText(ByteView b, std::size_t offset, std::size_t width) {

@@ -1,9 +1,12 @@
-// Byte encodings of the record files: 16-bit words, MBF numbers, fixed text.
+// Byte encodings of every stored file: little-endian integers, MBF numbers,
+// fixed-width text.
 //
 // Pure functions over a record buffer and an offset; little-endian by shifts,
 // never a struct laid over a buffer. An offset or width that does not fit the
 // buffer throws std::out_of_range (a programming error, never a data error:
-// records are always read whole, beyond the end of a file as zero bytes).
+// records are always read whole, beyond the end of a file as zero bytes). The
+// raw-pointer forms serve block codecs that work in place (the index files)
+// and check nothing.
 //
 // Microsoft Binary Format (MBF):
 //   single, 4 bytes: bytes 0-2 mantissa little-endian, sign in the top bit of
@@ -25,6 +28,22 @@ namespace base {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 using MutableBytes = std::span<std::uint8_t>;
+
+// Unsigned little-endian integers at a raw pointer.
+inline std::uint32_t getU32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
+}
+inline std::uint16_t getU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+inline void putU32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+inline void putU16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
 
 // 16-bit two's complement, little-endian.
 std::int16_t getWord(ByteView b, std::size_t offset);

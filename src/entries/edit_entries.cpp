@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "catalog/record_access.h"
 #include "entries/entry_form.h"
 #include "entries/field_editor.h"
 #include "entries/form_pages.h"
-#include "entries/record_access.h"
 #include "entries/save_entry.h"
 #include "shell/conventions.h"
 
@@ -94,10 +94,11 @@ bool browse(Context& ctx, FormState& form, int step) {
 
 // F4: a saved entry becomes deleted, a deleted one empty; nothing else changes.
 bool toggleDeleted(Context& ctx, FormState& form) {
+  using catalog::Status;
   std::int16_t status = form.current.status();
-  form.current.setStatus(static_cast<std::int16_t>(isDeleted(status) ? Status::Empty
-                                                                     : Status::Deleted));
-  writeMainRecord(ctx, ctx.state.nextEntryNumber, form.current);
+  form.current.setStatus(
+      static_cast<std::int16_t>(catalog::isDeleted(status) ? Status::Empty : Status::Deleted));
+  catalog::writeMainRecord(ctx.catalog.main(), ctx.state.nextEntryNumber, form.current);
   if (!showEntry(ctx, form, ctx.state.nextEntryNumber)) return false;
   showAgain(ctx);
   return true;
@@ -108,7 +109,7 @@ enum class FormEnd { NextNumber, Leave, Menu, Restart };
 FormEnd editEntry(Context& ctx, FormState& form, float v) {
   auto& s = ctx.state;
   s.nextEntryNumber = v;
-  s.functionMode = 1;
+  s.functionMode = shell::FunctionMode::Edit;
   shell::normalColors(ctx);
   drawFirstPage(ctx, form);
   if (!showEntry(ctx, form, v)) return FormEnd::Restart;

@@ -3,13 +3,15 @@
 #include <span>
 
 #include "base/numbers.h"
-#include "entries/record_access.h"
+#include "catalog/levels.h"
+#include "catalog/record_access.h"
 #include "shell/conventions.h"
 
 namespace entries {
 namespace {
 
 using shell::Context;
+using shell::FunctionMode;
 using shell::PageMode;
 namespace glyph = shell::glyph;
 
@@ -19,7 +21,7 @@ struct LegendItem {
 };
 
 void drawLegend(Context& ctx) {
-  int mode = ctx.state.functionMode;
+  FunctionMode mode = ctx.state.functionMode;
   static const LegendItem newEntries[] = {
       {1, " F3 - COPY LAST ENTRY "}, {41, " F5 - SAVE "}, {67, " F10 - MENU "}};
   static const LegendItem editing[] = {{1, " F1/2 - BWD/FWD "},
@@ -37,9 +39,9 @@ void drawLegend(Context& ctx) {
                                        {49, " F9 - END SEARCH "},
                                        {69, " F10 - EXIT "}};
   std::span<const LegendItem> items = newEntries;
-  if (mode == 1) items = editing;
-  if (mode == 4 || mode == 5) items = criteria;
-  if (mode >= 6 && mode <= 9) {
+  if (mode == FunctionMode::Edit) items = editing;
+  if (mode == FunctionMode::SearchDrawing || mode == FunctionMode::Criteria) items = criteria;
+  if (shell::showsSearchResult(mode)) {
     shell::normalColors(ctx);
     ctx.screen.blank(25, 1, 65);
     items = results;
@@ -64,8 +66,8 @@ void drawField(Context& ctx, int row, const std::string& caption, const FieldSpe
 }
 
 std::string firstPageCaption(const Context& ctx, int i) {
-  static const char* fixed[] = {"CATALOG # ", "COUNTRY ", "DENOMINATION ", "YEAR ", nullptr,
-                                "VALUE "};
+  static const char* fixed[] = {"CATALOG # ", "COUNTRY ", "DENOMINATION ",
+                                "YEAR ",      nullptr,    "VALUE "};
   if (fixed[i]) return fixed[i];
   std::string caption = ctx.state.labels.descriptionCaption().substr(0, 11);
   caption.resize(11, ' ');
@@ -88,16 +90,13 @@ void fillCells(FormState& form, const FieldSpec& f, const std::string& stored) {
   }
 }
 
-void writeNumberLine(Context& ctx, float n) {
-  ctx.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
-}
-
 // A cleared page with the title bar and, except for search criteria, the entry number.
 void clearForPage(Context& ctx, const FormState& form) {
   shell::normalColors(ctx);
   ctx.screen.cls();
   shell::workScreenTitle(ctx, form.formTitle);
-  if (ctx.state.functionMode != 5) writeNumberLine(ctx, ctx.state.nextEntryNumber);
+  if (ctx.state.functionMode != FunctionMode::Criteria)
+    writeEntryNumberLine(ctx, ctx.state.nextEntryNumber);
 }
 
 }  // namespace
@@ -107,7 +106,9 @@ std::uint8_t shownCharacter(std::uint8_t c) {
   return passes ? c : ' ';
 }
 
-void writeEntryNumberLine(Context& ctx, float n) { writeNumberLine(ctx, n); }
+void writeEntryNumberLine(Context& ctx, float n) {
+  ctx.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
+}
 
 void drawFirstPage(Context& ctx, FormState& form) {
   auto& s = ctx.state;
@@ -127,7 +128,7 @@ void drawFirstPage(Context& ctx, FormState& form) {
     drawField(ctx, f.row, firstPageCaption(ctx, i), f);
     if (f.row == 10) scr.print(std::string(25, ' '));
   }
-  if (s.levelCode > 2) {
+  if (catalog::hasSecondPage(s.levelCode)) {
     scr.blank(20, 48, 30);
     scr.blank(22, 30, 30);
     shell::legend(ctx, 21, 50, " PgDn - NEXT PAGE     ");
@@ -157,18 +158,20 @@ void drawSecondPage(Context& ctx, FormState& form) {
   }
   s.secondPageDrawn = true;
   shell::legend(ctx, 17, 50, " PgUp - PREVIOUS PAGE ");
-  if (s.levelCode > 4) shell::legend(ctx, 18, 50, " PgDn - NEXT PAGE     ");
+  if (catalog::showsMemoLegend(s.levelCode)) shell::legend(ctx, 18, 50, " PgDn - NEXT PAGE     ");
   shell::normalColors(ctx);
 }
 
 void printSecondPageCells(Context& ctx, const FormState& form) {
   auto& scr = ctx.screen;
   shell::normalColors(ctx);
-  scr.printAt(4, 1, std::string("CATALOG # ") + glyph::LeftMark + std::string(8, glyph::Filler) +
-                        glyph::RightMark);
+  scr.printAt(4, 1,
+              std::string("CATALOG # ") + glyph::LeftMark + std::string(8, glyph::Filler) +
+                  glyph::RightMark);
   printCells(ctx, form, firstPageFields[0]);
-  scr.printAt(6, 1, std::string("COUNTRY ") + glyph::LeftMark + std::string(15, glyph::Filler) +
-                        glyph::RightMark);
+  scr.printAt(6, 1,
+              std::string("COUNTRY ") + glyph::LeftMark + std::string(15, glyph::Filler) +
+                  glyph::RightMark);
   printCells(ctx, form, firstPageFields[1]);
   shell::reverseColors(ctx);
   for (const auto& f : secondPageFields) printCells(ctx, form, f);
@@ -176,7 +179,7 @@ void printSecondPageCells(Context& ctx, const FormState& form) {
 }
 
 bool showEntry(Context& ctx, FormState& form, float n) {
-  form.current = readMainRecord(ctx, n);
+  form.current = catalog::readMainRecord(ctx.catalog.main(), n);
   ctx.state.nextEntryNumber = n;
   writeEntryNumberLine(ctx, n);
   return showCurrentRecord(ctx, form);
@@ -185,7 +188,8 @@ bool showEntry(Context& ctx, FormState& form, float n) {
 bool showCurrentRecord(Context& ctx, FormState& form) {
   auto& s = ctx.state;
   auto& scr = ctx.screen;
-  const MainRecord& r = form.current;
+  namespace mainfield = catalog::mainfield;
+  const catalog::MainRecord& r = form.current;
   scr.blank(22, 12, 35);
   scr.printAt(20, 5, "LOADING...    ");
   for (auto& t : form.shownRowText) t.clear();
@@ -193,9 +197,9 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
   fillCells(form, firstPageFields[0], r.get(mainfield::catalogNumber));
 
   std::int16_t status = r.status();
-  if (formShowsNoInformation(status)) {
+  if (catalog::formShowsNoInformation(status)) {
     scr.printAt(22, 12, " NO INFORMATION HAS BEEN ENTERED ");
-  } else if (isDeleted(status)) {
+  } else if (catalog::isDeleted(status)) {
     scr.printAt(4, 60, " ENTRY DELETED ");
     scr.printLine();
   } else {
@@ -217,8 +221,9 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
   fillCells(form, firstPageFields[5], r.get(mainfield::value));
   s.totalValue += base::readNumber(form.shownRowText[14]);
 
-  if (s.levelCode > 2) {
-    SecondPageRecord second = readSecondPageRecord(ctx, s.nextEntryNumber);
+  if (catalog::hasSecondPage(s.levelCode)) {
+    catalog::SecondPageRecord second =
+        catalog::readSecondPageRecord(ctx.catalog.secondPage(), s.nextEntryNumber);
     for (const auto& f : secondPageFields) fillCells(form, f, second.get(f.record));
   }
   shell::normalColors(ctx);

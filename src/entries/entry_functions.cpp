@@ -2,16 +2,16 @@
 
 #include "entries/edit_entries.h"
 #include "entries/entry_form.h"
+#include "entries/index_upkeep.h"
 #include "entries/new_entries.h"
-#include "index/index_maintenance.h"
 
 namespace entries {
 
 void installEntryFunctions(shell::Context& ctx, FormState& form) {
   ctx.functions.newEntries = [&form](shell::Context& c) { return openNewEntryScreen(c, form); };
   ctx.functions.editEntries = [&form](shell::Context& c) { return openEditScreen(c, form); };
-  ctx.functions.openIndexes = indexing::openIndexes;
-  ctx.functions.closeIndexes = indexing::closeIndexes;
+  ctx.functions.openIndexes = openIndexes;
+  ctx.functions.closeIndexes = closeIndexes;
   ctx.functions.redrawFirstPage = [&form](shell::Context& c) {
     c.state.formDrawn = false;
     drawFirstPage(c, form);

@@ -216,8 +216,8 @@ class Editor {
       Key k = ctx_.keyboard.wait();
       if (k.isExtended() || k.ch < 31 || k.ch > 168) {
         titleBarBack();
-        bool replay = k.is(keys::F5) || k.is(keys::F6) || k.is(keys::F7) || k.is(keys::F8) ||
-                      k.is(keys::Esc);
+        bool replay =
+            k.is(keys::F5) || k.is(keys::F6) || k.is(keys::F7) || k.is(keys::F8) || k.is(keys::Esc);
         if (replay) return handle(k);
         return std::nullopt;
       }
@@ -253,31 +253,34 @@ class Editor {
 
 }  // namespace
 
-bool hasAction(int mode, int page, std::uint8_t f) {
+bool hasAction(shell::FunctionMode mode, int page, std::uint8_t f) {
   using namespace keys;
+  using shell::FunctionMode;
   if (f < F1 || f > F9) return false;
+  const bool results = shell::showsSearchResult(mode);
   if (page == 2) {
-    if (f == F5) return mode == 0 || mode == 1 || (mode >= 6 && mode <= 9);
-    if (f == F6 || f == F7 || f == F8) return mode == 5;
-    if (f == F1 || f == F9) return mode >= 6 && mode <= 9;
+    if (f == F5) return mode == FunctionMode::NewEntry || mode == FunctionMode::Edit || results;
+    if (f == F6 || f == F7 || f == F8) return mode == FunctionMode::Criteria;
+    if (f == F1 || f == F9) return results;
     return false;
   }
   switch (mode) {
-    case 0:
+    case FunctionMode::NewEntry:
       return f == F1 || f == F3 || f == F5;
-    case 1:
+    case FunctionMode::Edit:
       return f == F1 || f == F2 || f == F4 || f == F5 || f == F9;
-    case 5:
+    case FunctionMode::Criteria:
       return f != F5;
-    case 6:
+    case FunctionMode::SearchRunning:
       return f == F1 || f == F2 || f == F5 || f == F9;
-    case 7:
-    case 8:
-    case 9:
+    case FunctionMode::IndexListing:
+    case FunctionMode::DeletedSearch:
+    case FunctionMode::ListingSetup:
       return f == F1 || f == F5 || f == F9;
-    default:
-      return false;
+    case FunctionMode::SearchDrawing:
+      break;
   }
+  return false;
 }
 
 EditorExit editPage(Context& ctx, FormState& form, int page) {

@@ -19,8 +19,8 @@ struct EditorExit {
 };
 
 // Whether function key `f` (169-177) has an action on `page` (1 or 2) in
-// `functionMode` (0 new entries, 1 editing, 5 criteria, 6-9 search results).
-bool hasAction(int functionMode, int page, std::uint8_t f);
+// `functionMode`.
+bool hasAction(shell::FunctionMode functionMode, int page, std::uint8_t f);
 
 // Runs the editor on page `page` (1 or 2) from the cursor in `form`.
 EditorExit editPage(shell::Context& ctx, FormState& form, int page);

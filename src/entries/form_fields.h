@@ -18,46 +18,46 @@
 
 #include <array>
 
-#include "entries/records.h"
-#include "shell/field_labels.h"
+#include "catalog/field_labels.h"
+#include "catalog/records.h"
 
 namespace entries {
 
 struct FieldSpec {
-  int row;        // screen row
-  int open;       // column of the opening bracket (character 17)
-  int first;      // first cell column
-  int last;       // last cell column
-  int cellRow;    // row of its cells
-  TextField record;
+  int row;      // screen row
+  int open;     // column of the opening bracket (character 17)
+  int first;    // first cell column
+  int last;     // last cell column
+  int cellRow;  // row of its cells
+  catalog::TextField record;
   int width() const { return last - first + 1; }
   int close() const { return last + 1; }
 };
 
 inline constexpr std::array<FieldSpec, 6> firstPageFields = {{
-    {4, 11, 12, 19, 4, mainfield::catalogNumber},
-    {6, 9, 10, 24, 6, mainfield::country},
-    {8, 14, 15, 29, 8, mainfield::denomination},
-    {10, 6, 7, 12, 10, mainfield::year},
-    {12, 13, 14, 73, 12, mainfield::description},
-    {14, 7, 8, 15, 14, mainfield::value},
+    {4, 11, 12, 19, 4, catalog::mainfield::catalogNumber},
+    {6, 9, 10, 24, 6, catalog::mainfield::country},
+    {8, 14, 15, 29, 8, catalog::mainfield::denomination},
+    {10, 6, 7, 12, 10, catalog::mainfield::year},
+    {12, 13, 14, 73, 12, catalog::mainfield::description},
+    {14, 7, 8, 15, 14, catalog::mainfield::value},
 }};
 
 inline constexpr std::array<FieldSpec, 9> secondPageFields = {{
-    {8, 6, 7, 16, 1, secondfield::type},
-    {10, 11, 12, 21, 3, secondfield::condition},
-    {12, 15, 16, 25, 5, secondfield::gumCondition},
-    {14, 9, 10, 69, 7, secondfield::comment},
-    {16, 8, 9, 28, 9, secondfield::stored},
-    {18, 13, 14, 19, 11, secondfield::yearPurchased},
-    {20, 10, 11, 18, 13, secondfield::quantity},
-    {22, 6, 7, 14, 15, secondfield::cost},
-    {24, 6, 7, 26, 17, secondfield::sold},
+    {8, 6, 7, 16, 1, catalog::secondfield::type},
+    {10, 11, 12, 21, 3, catalog::secondfield::condition},
+    {12, 15, 16, 25, 5, catalog::secondfield::gumCondition},
+    {14, 9, 10, 69, 7, catalog::secondfield::comment},
+    {16, 8, 9, 28, 9, catalog::secondfield::stored},
+    {18, 13, 14, 19, 11, catalog::secondfield::yearPurchased},
+    {20, 10, 11, 18, 13, catalog::secondfield::quantity},
+    {22, 6, 7, 14, 15, catalog::secondfield::cost},
+    {24, 6, 7, 26, 17, catalog::secondfield::sold},
 }};
 
 // The caption of second-page field i (0-8) in the labels.
-inline constexpr shell::Caption secondPageCaption(int i) {
-  return static_cast<shell::Caption>(shell::TypeCaption + i);
+inline constexpr catalog::Caption secondPageCaption(int i) {
+  return static_cast<catalog::Caption>(catalog::TypeCaption + i);
 }
 
 }  // namespace entries

@@ -1,5 +1,6 @@
 #include "entries/form_pages.h"
 
+#include "catalog/levels.h"
 #include "entries/entry_form.h"
 #include "shell/conventions.h"
 
@@ -56,12 +57,13 @@ void returnFromMemo(Context& ctx, FormState& form) {
 void pageKey(Context& ctx, FormState& form, console::Key key) {
   int level = ctx.state.levelCode;
   if (ctx.state.currentPage == 1) {
-    if (key.isExtended(keys::PgDn) && level > 2) openSecondPage(ctx, form);
+    if (key.isExtended(keys::PgDn) && catalog::hasSecondPage(level)) openSecondPage(ctx, form);
     if (key.isExtended(keys::CtrlPgDn)) memo(ctx, form);
     return;
   }
   if (key.isExtended(keys::PgUp)) backToFirstPage(ctx, form);
-  if ((key.isExtended(keys::PgDn) || key.isExtended(keys::CtrlPgDn)) && level > 3)
+  if ((key.isExtended(keys::PgDn) || key.isExtended(keys::CtrlPgDn)) &&
+      catalog::memoFromSecondPage(level))
     memo(ctx, form);
 }
 

@@ -13,8 +13,9 @@
 #include <functional>
 #include <string>
 
+#include "catalog/entry_keys.h"
+#include "catalog/records.h"
 #include "entries/form_fields.h"
-#include "entries/records.h"
 #include "shell/context.h"
 
 namespace entries {
@@ -43,23 +44,17 @@ class FormCells {
   }();
 };
 
-// The catalogue number, country and denomination of the entry last shown,
-// exactly as stored; index upkeep removes these keys when it is saved.
-struct OldKeys {
-  std::string catalogNumber;
-  std::string country;
-  std::string denomination;
-};
-
 struct FormState {
   std::string formTitle;
   int cursorRow = 4;
   int cursorColumn = 12;
   FormCells cells;
   std::array<std::string, CellRows> shownRowText;
-  OldKeys oldKeys;
-  MainRecord current;   // the main record showEntry read last
-  float copySource = 0;  // 0: offer the entry before the new one
+  // The catalogue number, country and denomination of the entry last shown,
+  // exactly as stored; index upkeep removes these keys when it is saved.
+  catalog::EntryKeys oldKeys;
+  catalog::MainRecord current;  // the main record showEntry read last
+  float copySource = 0;         // 0: offer the entry before the new one
 
   // The memo command of the form's page keys; empty while memos are not available.
   std::function<void(shell::Context&, FormState&)> memoCommand;

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "catalog/header_file.h"
+#include "catalog/record_access.h"
 #include "console/line_input.h"
 #include "entries/entry_form.h"
 #include "entries/field_editor.h"
 #include "entries/form_pages.h"
-#include "entries/record_access.h"
 #include "entries/save_entry.h"
 #include "shell/conventions.h"
-#include "shell/header_file.h"
 
 namespace entries {
 namespace {
@@ -27,12 +27,13 @@ void prepareEntry(Context& ctx, FormState& form) {
   shell::normalColors(ctx);
   drawFirstPage(ctx, form);
   // Entries saved beyond a stale stored count are passed over and counted.
-  MainRecord r = readMainRecord(ctx, s.nextEntryNumber);
-  while (isTaken(r.status())) {
+  auto& main = ctx.catalog.main();
+  catalog::MainRecord r = catalog::readMainRecord(main, s.nextEntryNumber);
+  while (catalog::isTaken(r.status())) {
     s.nextEntryNumber += 1;
     scr.printAt(2, 50, "SEARCHING " + base::formatEntryNumber(s.entryCount) + " ... ");
     s.entryCount += 1;
-    r = readMainRecord(ctx, s.nextEntryNumber);
+    r = catalog::readMainRecord(main, s.nextEntryNumber);
   }
   scr.blank(2, 50, 29);
   if (s.pageMode == PageMode::SeveralPages) scr.setPages(1, 1);
@@ -43,14 +44,14 @@ void prepareEntry(Context& ctx, FormState& form) {
 
 Next leaveNewEntryScreen(Context& ctx) {
   ctx.keyboard.discardOne();
-  shell::storeEntryCount(ctx, ctx.state.nextEntryNumber - 1);
+  catalog::storeEntryCount(ctx.catalog.openHeader(), ctx.state.nextEntryNumber - 1);
   return Next::restartProgram;
 }
 
 }  // namespace
 
 Next openNewEntryScreen(Context& ctx, FormState& form) {
-  ctx.state.functionMode = 0;
+  ctx.state.functionMode = shell::FunctionMode::NewEntry;
   form.formTitle = " INFORMATION ENTRY SCREEN ";
   form.cells.clearPage(firstPageFields);
   form.cells.clearPage(secondPageFields);
@@ -87,8 +88,9 @@ bool copyEntry(Context& ctx, FormState& form) {
 
   scr.blank(23, 1, 79);
   shell::reverseColors(ctx);
-  scr.printAt(23, 10, " ENTRY TO COPY: " + base::formatUsing(form.copySource, 9, 0, true) +
-                          "  TO CHANGE ENTER NEW NUMBER: ");
+  scr.printAt(23, 10,
+              " ENTRY TO COPY: " + base::formatUsing(form.copySource, 9, 0, true) +
+                  "  TO CHANGE ENTER NEW NUMBER: ");
   std::string reply = console::readLine(scr, ctx.keyboard);
   // The reply is compared as typed; a fractional source that passes is cut
   // to its whole part when it is read.

@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/bytes.h"
+
 namespace ndx {
 
 inline constexpr std::size_t kBlockSize = 512;
@@ -48,20 +50,11 @@ inline constexpr std::uint16_t kKeyNumeric = 1;
 
 using Block = std::array<std::uint8_t, kBlockSize>;
 
-inline std::uint32_t getU32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-inline std::uint16_t getU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-inline void putU32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-inline void putU16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
+// The little-endian helpers of every stored format.
+using base::getU16;
+using base::getU32;
+using base::putU16;
+using base::putU32;
 
 // The entry size and keys per block a new index of this key length gets.
 std::uint16_t entrySizeFor(std::size_t keyLength);

@@ -1,7 +1,8 @@
 // Context: what every screen of the program works with, passed by reference.
 //
-// The shell owns the run state and the open files; the screen, keyboard, file
-// system and printer are the platform adapters. The functions of the main
+// The shell owns the run state; the screen, keyboard and printer are the
+// platform adapters; the catalogue object holds the files of the catalogue in
+// use (and the file system they are found through). The functions of the main
 // menu and the index upkeep live in folders above the shell, so the program's
 // main installs them here; an empty function means "not available".
 #pragma once
@@ -9,11 +10,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/file_system.h"
+#include "platform/environment.h"
 #include "platform/printer.h"
-#include "shell/catalog_files.h"
 #include "shell/run_state.h"
 
 namespace ndx {
@@ -57,23 +58,23 @@ struct Functions {
 };
 
 struct TerminalHooks {
-  std::function<void()> suspend;  // restore the user's terminal (before a hand-over)
-  std::function<void()> resume;   // take the terminal back (a failed hand-over)
+  std::function<void()> suspend;  // give the terminal back to the user (before a hand-over)
+  std::function<void()> resume;   // take the terminal again (after a hand-over that failed)
 };
 
 struct Context {
   RunState& state;
   console::Screen& screen;
   console::Keyboard& keyboard;
-  platform::FileSystem& fs;
   platform::Printer& printer;
-  CatalogFiles& files;
+  catalog::Catalog& catalog;
   Functions functions;
   TerminalHooks terminal;
   ndx::KeyIndex* keyIndex = nullptr;
   std::filesystem::path selfExecutable;
   platform::EnvLookup env = platform::systemEnvironment();
-  // Replaces this process by another program; returns only on failure (errno).
+  // Replaces this process by another program; returns only on failure, with
+  // the errno, and the menu then says that the program cannot be started.
   std::function<int(const std::filesystem::path&)> exec;
 };
 

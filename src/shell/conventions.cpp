@@ -12,10 +12,6 @@ void reverseColors(Context& ctx) {
   ctx.screen.color(ctx.state.backgroundColor, ctx.state.foregroundColor);
 }
 
-void accentColors(Context& ctx) {
-  ctx.screen.color(ctx.state.accentColor, ctx.screen.background());
-}
-
 void titleBar(Context& ctx) { ctx.screen.print(std::string(18, glyph::Bar)); }
 
 void workScreenTitle(Context& ctx, std::string_view title) {

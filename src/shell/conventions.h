@@ -11,8 +11,8 @@ namespace shell {
 
 // Characters of code page 437 the screens draw with.
 namespace glyph {
-inline constexpr char RightMark = 16;   // after an input field, in titles
-inline constexpr char LeftMark = 17;    // before an input field, in titles
+inline constexpr char RightMark = 16;                     // after an input field, in titles
+inline constexpr char LeftMark = 17;                      // before an input field, in titles
 inline constexpr char PageMark = static_cast<char>(176);  // one-page mode mark of the menu
 inline constexpr char Filler = static_cast<char>(177);    // free positions of an input field
 inline constexpr char Bar = static_cast<char>(178);       // title bars
@@ -24,8 +24,6 @@ inline constexpr char Bell = 7;
 void normalColors(Context& ctx);
 // backgroundColor on foregroundColor: legends, highlights, status rows.
 void reverseColors(Context& ctx);
-// accentColor on the current background: the marks around input fields.
-void accentColors(Context& ctx);
 
 // 18 characters of code 178, without a line end.
 void titleBar(Context& ctx);

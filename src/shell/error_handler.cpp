@@ -1,8 +1,9 @@
 #include "shell/error_handler.h"
 
 #include "base/dos_error.h"
+#include "catalog/file_names.h"
+#include "catalog/settings_file.h"
 #include "shell/conventions.h"
-#include "shell/settings_file.h"
 
 namespace shell {
 namespace {
@@ -77,11 +78,13 @@ Next doesNotExist(Context& ctx) {
 }
 
 Next correctFileName(Context& ctx) {
-  if (++ctx.state.functionMode > 12) return startOver(ctx);
-  ctx.state.catalogFileName = std::string(DefaultCatalogFileName);
+  if (++ctx.state.nameCorrections > 12) return startOver(ctx);
+  ctx.state.catalogFileName = std::string(catalog::DefaultCatalogFileName);
   ctx.screen.printAt(5, 1, "Correcting invalid data filename.  Push any key... ");
   (void)ctx.keyboard.wait();
-  unhandled([&] { storeCatalogName(ctx, DefaultCatalogFileName); });
+  unhandled([&] {
+    catalog::storeCatalogName(ctx.catalog.openSettings(), catalog::DefaultCatalogFileName);
+  });
   return Next::keepPageRestart;
 }
 

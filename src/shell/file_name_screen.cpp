@@ -1,8 +1,8 @@
 #include "shell/file_name_screen.h"
 
+#include "catalog/settings_file.h"
 #include "console/line_input.h"
 #include "shell/conventions.h"
-#include "shell/settings_file.h"
 
 namespace shell {
 
@@ -40,7 +40,7 @@ Next fileNameScreen(Context& ctx) {
       valid = checkCharacters(entry) == NameCheck::Accepted;
     }
     if (valid) {
-      storeCatalogName(ctx, entry + ".DAT");
+      catalog::storeCatalogName(ctx.catalog.openSettings(), entry + ".DAT");
       return Next::restartCatalog;
     }
     scr.printLine();

@@ -2,15 +2,23 @@
 
 #include <cstring>
 
+#include "catalog/settings_file.h"
 #include "platform/handover.h"
 #include "shell/conventions.h"
-#include "shell/settings_file.h"
 #include "shell/startup.h"
 
 namespace shell {
 namespace {
 
 namespace keys = console::keys;
+
+// The colour toggle: record 1 of the settings file gets the other scheme.
+void toggleColours(Context& ctx) {
+  platform::RecordFile& settings = ctx.catalog.openSettings();
+  catalog::Colours next = catalog::toggledColours(ctx.state.foregroundColor);
+  ctx.keyboard.discardOne();
+  catalog::storeColours(settings, next.foreground, next.background);
+}
 
 constexpr int FirstItemRow = 5;
 constexpr int ItemColumn = 28;
@@ -143,7 +151,8 @@ Next showMainMenu(Context& ctx) {
       return Next::reloadSettings;
     }
     if (key.is(keys::F6)) {
-      s.pageMode = s.pageMode == PageMode::SeveralPages ? PageMode::OnePage : PageMode::SeveralPages;
+      s.pageMode =
+          s.pageMode == PageMode::SeveralPages ? PageMode::OnePage : PageMode::SeveralPages;
       return Next::showMainMenu;
     }
     scr.printAt(AnswerRow, AnswerColumn, " FUNCTION LOADING ");

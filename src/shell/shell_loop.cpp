@@ -3,7 +3,7 @@
 #include "base/dos_error.h"
 #include "shell/error_handler.h"
 #include "shell/file_name_screen.h"
-#include "shell/levels.h"
+#include "shell/level_screen.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 
@@ -53,7 +53,7 @@ void endProgram(Context& ctx) noexcept {
     closeIndexes(ctx);
   } catch (...) {
   }
-  ctx.files.closeAll();
+  ctx.catalog.closeAll();
 }
 
 void exitProgram(Context& ctx) {

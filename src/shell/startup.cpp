@@ -1,9 +1,10 @@
 #include "shell/startup.h"
 
+#include "catalog/header_file.h"
+#include "catalog/levels.h"
+#include "catalog/settings_file.h"
 #include "shell/conventions.h"
 #include "shell/file_name_screen.h"
-#include "shell/header_file.h"
-#include "shell/settings_file.h"
 
 namespace shell {
 
@@ -21,7 +22,7 @@ void programStart(Context& ctx) {
 
 Next restartProgram(Context& ctx) {
   closeIndexes(ctx);
-  ctx.files.closeAll();
+  ctx.catalog.closeAll();
   ctx.state.firstPass = true;
   return Next::restartCatalog;
 }
@@ -50,6 +51,29 @@ Next keySetup(Context& ctx) {
   return Next::reloadSettings;
 }
 
+void readStartupSettings(Context& ctx) {
+  catalog::Settings read = catalog::readSettings(ctx.catalog.openSettings());
+  RunState& s = ctx.state;
+  s.indexOn = read.indexOn;
+  s.indexOnAtLoad = read.indexOn;
+  s.catalogFileName = read.catalogFileName;
+  s.foregroundColor = read.colours.foreground;
+  s.backgroundColor = read.colours.background;
+  s.accentColor = read.colours.accent;
+}
+
+void loadHeaderValues(Context& ctx) {
+  catalog::HeaderValues v = catalog::readHeaderValues(ctx.catalog.openHeader());
+  RunState& s = ctx.state;
+  s.entryCount = v.entryCount;
+  s.nextEntryNumber = v.entryCount + 1;
+  s.levelCode = v.levelCode;
+  s.levelName = catalog::levelName(v.levelCode);
+  s.lastEntryNumber = v.lastEntryNumber;
+  s.labels = v.labels;
+  s.memoNextRecord = v.memoNextRecord;
+}
+
 Next reloadSettings(Context& ctx) {
   ctx.keyboard.discardOne();
   readStartupSettings(ctx);
@@ -60,27 +84,24 @@ Next reloadSettings(Context& ctx) {
 Next openCatalog(Context& ctx) {
   RunState& s = ctx.state;
   s.firstPass = false;
-  DerivedNames names = deriveFileSet(s.catalogFileName);
+  catalog::DerivedNames names = catalog::deriveFileSet(s.catalogFileName);
   s.catalogFileName = names.catalogFileName;
   s.catalogDisplayName = names.catalogDisplayName;
-  s.fileSet = names.fileSet;
+  ctx.catalog.setFileSet(names.fileSet);
 
   closeIndexes(ctx);
-  auto indexNames = buildIndexNames(s.catalogFileName);
+  auto indexNames = catalog::buildIndexNames(s.catalogFileName);
   if (!indexNames) {
     digitMessage(ctx);
     return Next::fileNameScreen;
   }
-  s.fileSet.indexFiles = *indexNames;
+  catalog::CatalogFileSet withIndexes = names.fileSet;
+  withIndexes.indexFiles = *indexNames;
+  ctx.catalog.setFileSet(withIndexes);
   if (s.indexOn && ctx.functions.openIndexes) ctx.functions.openIndexes(ctx);
 
   loadHeaderValues(ctx);
-  ctx.files.main.open(ctx.fs, s.fileSet.mainFile, MainRecordLength);
-  if (s.levelCode > 2) {
-    ctx.files.secondPage.open(ctx.fs, s.fileSet.secondPageFile, SecondPageRecordLength);
-  } else {
-    ctx.files.secondPage.close();
-  }
+  ctx.catalog.openEntryFiles(s.levelCode);
   return Next::showMainMenu;
 }
 

@@ -23,6 +23,11 @@ Next keySetup(Context& ctx);
 Next reloadSettings(Context& ctx);
 Next openCatalog(Context& ctx);
 
+// The settings file's start-up values into the run state (the settings file
+// stays open), and the header file's values (the header file stays open).
+void readStartupSettings(Context& ctx);
+void loadHeaderValues(Context& ctx);
+
 // Closes the three indexes when the index upkeep is installed.
 void closeIndexes(Context& ctx);
 

@@ -103,5 +103,26 @@ TEST_F(StampsMenu, F10EndsTheProgramAndLeavesTheClosingLine) {
   EXPECT_EQ(session_->format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
 }
 
+// A hand-over that fails at the exec (a companion that is no program) takes
+// the terminal back and says so on the menu, which goes on working.
+TEST(StampsHandOver, FailedStartKeepsTheMenu) {
+  if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::TempDir bin;
+  std::filesystem::copy_file(kStamps, bin / "stamps");
+  std::ofstream(bin / "stamps-utility") << "not a program\n";
+  std::filesystem::permissions(bin / "stamps-utility", std::filesystem::perms::owner_all);
+  TmuxSession s(std::vector<std::string>{(bin / "stamps").string()});
+  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+  s.sendKeys({"4"});
+  const std::string message = "CAN'T START stamps-utility: Exec format error";
+  EXPECT_TRUE(s.waitUntil([&] { return s.cells(20, 30, 50).rfind(message, 0) == 0; }))
+      << s.screenText();
+  EXPECT_EQ(s.cells(5, 28, 22), " <1> Enter New Stamps ") << s.screenText();
+  s.sendKeys({"F10"});
+  ASSERT_TRUE(s.waitForExit()) << s.screenText();
+  EXPECT_EQ(s.exitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace e2e

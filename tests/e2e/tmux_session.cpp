@@ -176,9 +176,7 @@ long TmuxSession::cpuTicksWhileWatched(std::chrono::milliseconds period) {
 }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions options) {
-  std::string root = (fs::temp_directory_path() / "stamps-e2e-XXXXXX").string();
-  if (mkdtemp(root.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  root_ = root;
+  root_ = rootDir_.path().string();
   // The server's socket lives in the session's folder, so it goes with it.
   socket_ = root_ + "/tmux.sock";
   directory_ = options.directory;
@@ -203,16 +201,11 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions
   arguments.insert(arguments.end(), command.begin(), command.end());
   CommandResult started = tmux(arguments);
   if (started.status != 0) {
-    fs::remove_all(root_);
     throw std::runtime_error("tmux new-session failed: " + started.output);
   }
 }
 
-TmuxSession::~TmuxSession() {
-  tmux({"kill-server"});
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
-}
+TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
 
 CommandResult TmuxSession::tmux(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"tmux", "-S", socket_});

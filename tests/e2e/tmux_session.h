@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace e2e {
 
 using namespace std::chrono_literals;
@@ -106,7 +108,9 @@ class TmuxSession {
   CommandResult tmux(std::vector<std::string> arguments);
 
   std::string socket_;
-  std::string root_;  // the temporary folder of this session: configuration, work folder
+  // The temporary folder of this session: configuration, socket, work folder.
+  testing_support::TempDir rootDir_;
+  std::string root_;
   std::string directory_;
   std::string configFile_;
 };

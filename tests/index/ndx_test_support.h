@@ -11,28 +11,13 @@
 #include <vector>
 
 #include "index/key_index.h"
+#include "support/temp_dir.h"
 
 namespace ndx_test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ndx-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempDir;
 
 // A resolver that places every index name inside `dir`.
 inline ndx::NameResolver resolverIn(const fs::path& dir) {

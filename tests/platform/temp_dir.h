@@ -1,8 +1,6 @@
-// Test helpers for the platform layer: a temporary directory that cleans up
-// after itself, a fixed environment, and whole-file reads and writes.
+// Test helpers for the platform layer: the temporary folder, a fixed
+// environment, and whole-file reads and writes.
 #pragma once
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,30 +9,11 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "support/temp_dir.h"
 
 namespace platform_test {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "stamps-platform-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 // An environment holding exactly `vars`.
 inline platform::EnvLookup envOf(std::map<std::string, std::string> vars) {

@@ -114,12 +114,12 @@ TEST_F(EntryCopy, EscWaitingWhileTheSourceIsShownRestartsTheProgram) {
   p.run("1X<F5><F3><Enter><ahead:Esc>");
   EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 4);  // the count is not stored
-  EXPECT_EQ(field(storedMain(p, 5), entries::mainfield::catalogNumber), padded("X", 8));
+  EXPECT_EQ(field(storedMain(p, 5), catalog::mainfield::catalogNumber), padded("X", 8));
 }
 
 TEST_F(EntryCopy, OnlyTheTextsAreCopied) {
   // Entry 2 deleted, with a memo and reserved bytes: none of that comes along.
-  entries::MainRecord source{mainRecord({"C2", "LAND2", "D2", "1902", "OLD", "2.00", 9})};
+  catalog::MainRecord source{mainRecord({"C2", "LAND2", "D2", "1902", "OLD", "2.00", 9})};
   source.setMemoBlockStart(22);
   source.setPreviousEntry(1);
   source.setNextEntry(3);
@@ -130,7 +130,7 @@ TEST_F(EntryCopy, OnlyTheTextsAreCopied) {
   ASSERT_EQ(p.snapshots.size(), 1u);
   EXPECT_NE(p.snapshots[0].find(" ENTRY DELETED "), std::string::npos);  // may show
 
-  entries::MainRecord expected{mainRecord({"C2", "LAND2", "D2", "1902", "OLD", "2.00", 2})};
+  catalog::MainRecord expected{mainRecord({"C2", "LAND2", "D2", "1902", "OLD", "2.00", 2})};
   expected.setPreviousEntry(4);
   expected.setNextEntry(5);
   EXPECT_EQ(storedMain(p, 5), expected.bytes);

@@ -179,12 +179,12 @@ TEST_F(EntryEdit, BrowsingStopsAtTheFirstAndTheLastEntry) {
   p.run("23<Enter><Down><F1>");  // the cursor stays where it was
   EXPECT_EQ(p.screen().row(), 6);
   EXPECT_EQ(p.screen().column(), 10);
-  EXPECT_EQ(field(storedMain(p, 3), entries::mainfield::catalogNumber), padded("C3", 8));
+  EXPECT_EQ(field(storedMain(p, 3), catalog::mainfield::catalogNumber), padded("C3", 8));
 }
 
 // Entry 3 with bytes in every part the form does not show.
 base::Bytes richRecord(std::int16_t status) {
-  entries::MainRecord r{mainRecord({"C3", "LAND3", "D3", "193", "DESCRIPTION 3", "3.00", status})};
+  catalog::MainRecord r{mainRecord({"C3", "LAND3", "D3", "193", "DESCRIPTION 3", "3.00", status})};
   for (std::size_t i = 96; i < 106; ++i) r.bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
   r.setNextEntry(4);
   r.setPreviousEntry(2);
@@ -235,8 +235,8 @@ TEST_F(EntryEdit, F4DeletesThenClearsAndF5RestoresWithOnlyTheStatusChanging) {
 TEST_F(EntryEdit, F4KeepsTheStoredFieldsOverTypedChanges) {
   p.run("23<Enter><Down>XYZ<F4>");
   base::Bytes r = storedMain(p, 3);
-  EXPECT_EQ(field(r, entries::mainfield::country), padded("LAND3", 15));
-  EXPECT_EQ(base::getWord(r, entries::mainfield::status), 9);
+  EXPECT_EQ(field(r, catalog::mainfield::country), padded("LAND3", 15));
+  EXPECT_EQ(base::getWord(r, catalog::mainfield::status), 9);
   EXPECT_EQ(p.text(6, 10, 15), padded("LAND3", 15));  // shown again as stored
   EXPECT_EQ(p.text(4, 60, 15), " ENTRY DELETED ");
 }
@@ -245,13 +245,13 @@ TEST_F(EntryEdit, F5WritesOnlyTheFieldsAndTheStatus) {
   storeMain(p, 3, richRecord(9));
   p.run("23<Enter>NEW<Down><Del><Del><Del><Del><Del>FR<F5>");
   base::Bytes expected = richRecord(2);
-  base::putText(expected, entries::mainfield::catalogNumber.offset, 8, "NEW");
-  base::putText(expected, entries::mainfield::country.offset, 15, "FR");
+  base::putText(expected, catalog::mainfield::catalogNumber.offset, 8, "NEW");
+  base::putText(expected, catalog::mainfield::country.offset, 15, "FR");
   EXPECT_EQ(storedMain(p, 3), expected);
   EXPECT_EQ(prompt(), "ENTER ENTRY NUMBER TO EDIT: ");
   EXPECT_EQ(p.screen().column(), 29);
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 15);  // the count is not touched
-  EXPECT_EQ(field(storedMain(p, 4), entries::mainfield::catalogNumber), padded("C4", 8));
+  EXPECT_EQ(field(storedMain(p, 4), catalog::mainfield::catalogNumber), padded("C4", 8));
 }
 
 TEST_F(EntryEdit, LeavingTheFormSavesNothing) {
@@ -276,22 +276,22 @@ TEST_F(EntryEdit, TheNewEntryScreenAfterEditingStartsEmpty) {
   EXPECT_EQ(p.text(4, 11, 10), OpenMark + fillers(8) + CloseMark);
   EXPECT_EQ(p.text(6, 9, 17), OpenMark + fillers(15) + CloseMark);
   p.run("23<Enter><F10>1<F5>");
-  EXPECT_EQ(field(storedMain(p, 16), entries::mainfield::catalogNumber), std::string(8, ' '));
-  EXPECT_EQ(field(storedMain(p, 16), entries::mainfield::country), std::string(15, ' '));
+  EXPECT_EQ(field(storedMain(p, 16), catalog::mainfield::catalogNumber), std::string(8, ' '));
+  EXPECT_EQ(field(storedMain(p, 16), catalog::mainfield::country), std::string(15, ' '));
 }
 
 TEST_F(EntryEdit, StoredCharactersOutsideTheShownSetBecomeBlanks) {
   // Codes 32-175 and 224-253 are shown; control, box and shade characters are not.
   const std::string stored = std::string("\x1F\x20\x41\xAF\xB0\xC4\xDF\xE0\xFD\xFE\xFF") + '\0';
   const std::string shown = std::string("  A\xAF   \xE0\xFD   ");
-  entries::MainRecord r{mainRecord({"C3", "LAND3", "D3", "193", "", "3.00"})};
-  base::putText(r.bytes, entries::mainfield::description.offset, 60, "X" + stored + "Y");
+  catalog::MainRecord r{mainRecord({"C3", "LAND3", "D3", "193", "", "3.00"})};
+  base::putText(r.bytes, catalog::mainfield::description.offset, 60, "X" + stored + "Y");
   storeMain(p, 3, r.bytes);
 
   p.run("23<Enter>");
   EXPECT_EQ(p.text(12, 14, 14), "X" + shown + "Y");
   p.run("23<Enter><F5>");
-  EXPECT_EQ(field(storedMain(p, 3), entries::mainfield::description), padded("X" + shown + "Y", 60));
+  EXPECT_EQ(field(storedMain(p, 3), catalog::mainfield::description), padded("X" + shown + "Y", 60));
 }
 
 TEST_F(EntryEdit, TheStatusDecidesTheMessage) {

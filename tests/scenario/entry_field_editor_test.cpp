@@ -105,7 +105,7 @@ TEST(EntryFieldEditor, WhatTheCellsHoldIsWhatIsSaved) {
     SCOPED_TRACE(c.keys);
     CatalogueProgram p;
     p.run("1" + c.keys + "<F5>");
-    EXPECT_EQ(field(storedMain(p, 1), entries::mainfield::catalogNumber), c.catalogNumber);
+    EXPECT_EQ(field(storedMain(p, 1), catalog::mainfield::catalogNumber), c.catalogNumber);
     EXPECT_EQ(p.text(1, 60, 18), entryLine("2"));
     EXPECT_EQ(p.text(1, 1, 6), bars(6));
   }
@@ -117,7 +117,7 @@ TEST(EntryFieldEditor, TypingReachesEveryFieldOfTheFirstPage) {
   p.run("1123456789<Enter>" + std::string(16, 'c') + "<Enter>DENOM<Enter>1234567<Enter>" +
         description + "<Enter>12345.678<F5>");
   base::Bytes r = storedMain(p, 1);
-  namespace m = entries::mainfield;
+  namespace m = catalog::mainfield;
   EXPECT_EQ(field(r, m::catalogNumber), "12345678");
   EXPECT_EQ(field(r, m::country), std::string(15, 'c'));
   EXPECT_EQ(field(r, m::denomination), padded("DENOM", 15));
@@ -153,7 +153,7 @@ void expectNoEffect(const std::string& start, const std::vector<std::string>& ke
     EXPECT_EQ(p.screen().visiblePage(), reference.screen().visiblePage());
     EXPECT_EQ(p.fileBytes("STAMPS.DAT"), before);
     p.run(start + key + "<F5>");
-    EXPECT_EQ(field(storedMain(p, savedEntry), entries::mainfield::catalogNumber),
+    EXPECT_EQ(field(storedMain(p, savedEntry), catalog::mainfield::catalogNumber),
               padded("AB", 8));
   }
 }

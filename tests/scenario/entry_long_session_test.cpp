@@ -69,11 +69,11 @@ TEST(EntryLongSession, AHundredThousandSavesOnASmallStack) {
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), Saves);
   EXPECT_EQ(base::getMbfSingle(headerRecord(p, 5), 2), Saves);
   EXPECT_EQ(p.fileBytes("STAMPS.DAT").size(), static_cast<std::size_t>(Saves) * 136);
-  entries::MainRecord last{storedMain(p, Saves)};
+  catalog::MainRecord last{storedMain(p, Saves)};
   EXPECT_EQ(last.status(), 2);
   EXPECT_EQ(last.previousEntry(), Saves - 1);
   EXPECT_EQ(last.nextEntry(), Saves);
-  EXPECT_EQ(entries::MainRecord{storedMain(p, Saves - 1)}.nextEntry(), Saves);
+  EXPECT_EQ(catalog::MainRecord{storedMain(p, Saves - 1)}.nextEntry(), Saves);
 }
 
 }  // namespace

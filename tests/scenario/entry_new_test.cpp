@@ -128,7 +128,7 @@ TEST(EntryNewScreen, AnEmptyFormSavesBlankTexts) {
   CatalogueProgram p;
   p.run("1<F5>");
   base::Bytes r = storedMain(p, 1);
-  namespace m = entries::mainfield;
+  namespace m = catalog::mainfield;
   for (auto f : {m::catalogNumber, m::country, m::denomination, m::year, m::description, m::value})
     EXPECT_EQ(field(r, f), std::string(f.width, ' ')) << f.offset;
   EXPECT_EQ(base::getWord(r, m::status), 2);
@@ -171,9 +171,9 @@ TEST(EntryNewScreen, EntriesAreChainedBothWaysAcrossRuns) {
   for (const Link& l : links) {
     SCOPED_TRACE(l.entry);
     base::Bytes r = storedMain(p, l.entry);
-    EXPECT_EQ(base::getMbfSingle(r, entries::mainfield::previousEntry), l.previous);
-    EXPECT_EQ(base::getMbfSingle(r, entries::mainfield::nextEntry), l.next);
-    EXPECT_EQ(field(r, entries::mainfield::catalogNumber), padded(l.catalogNumber, 8));
+    EXPECT_EQ(base::getMbfSingle(r, catalog::mainfield::previousEntry), l.previous);
+    EXPECT_EQ(base::getMbfSingle(r, catalog::mainfield::nextEntry), l.next);
+    EXPECT_EQ(field(r, catalog::mainfield::catalogNumber), padded(l.catalogNumber, 8));
   }
   EXPECT_EQ(base::getMbfSingle(headerRecord(p, 5), 2), 4);
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 4);
@@ -204,8 +204,8 @@ TEST(EntryNewScreen, AStaleCountIsRepairedByPassingOverTakenRecords) {
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 12);
 
   p.run("1X<F5><F10>");
-  EXPECT_EQ(field(storedMain(p, 13), entries::mainfield::catalogNumber), padded("X", 8));
-  EXPECT_EQ(base::getMbfSingle(storedMain(p, 13), entries::mainfield::previousEntry), 12);
+  EXPECT_EQ(field(storedMain(p, 13), catalog::mainfield::catalogNumber), padded("X", 8));
+  EXPECT_EQ(base::getMbfSingle(storedMain(p, 13), catalog::mainfield::previousEntry), 12);
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 13);
 }
 
@@ -229,7 +229,7 @@ TEST(EntryNewScreen, TheNextEntryAfterASavePassesOverTakenRecords) {
   EXPECT_EQ(p.text(1, 60, 18), entryLine("4"));
   p.run("1<F10>");
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 3);
-  EXPECT_EQ(field(storedMain(p, 2), entries::mainfield::catalogNumber), padded("OLD2", 8));
+  EXPECT_EQ(field(storedMain(p, 2), catalog::mainfield::catalogNumber), padded("OLD2", 8));
 }
 
 TEST(EntryNewScreen, StatusesOneToTwelveAreTaken) {

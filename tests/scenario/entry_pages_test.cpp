@@ -136,12 +136,12 @@ TEST(EntryPages, BothRecordsAreSavedTogether) {
                             "1999", "2",     "1.25",   "NOT YET"};
   p.run("1AB<Enter>FR<PgDn>" + typedSecondPage(second) + "<F5>");
   EXPECT_EQ(storedSecond(p, 1), secondPageRecord(second));
-  EXPECT_EQ(base::getWord(storedSecond(p, 1), entries::secondfield::secondPageStatus), 2);
+  EXPECT_EQ(base::getWord(storedSecond(p, 1), catalog::secondfield::secondPageStatus), 2);
   EXPECT_EQ(p.fileBytes("STAMPS.DA2").size(), 174u);
   base::Bytes main = storedMain(p, 1);
-  EXPECT_EQ(field(main, entries::mainfield::catalogNumber), padded("AB", 8));
-  EXPECT_EQ(field(main, entries::mainfield::denomination), std::string(15, ' '));
-  EXPECT_EQ(base::getWord(main, entries::mainfield::status), 2);
+  EXPECT_EQ(field(main, catalog::mainfield::catalogNumber), padded("AB", 8));
+  EXPECT_EQ(field(main, catalog::mainfield::denomination), std::string(15, ' '));
+  EXPECT_EQ(base::getWord(main, catalog::mainfield::status), 2);
 
   // The form for entry 2 is empty on both pages, and starts on the first.
   EXPECT_EQ(p.screen().visiblePage(), 1);
@@ -238,10 +238,10 @@ TEST(EntryPages, ADisplayWithoutPagesRunsTheWholeForm) {
   EXPECT_EQ(p.screen().visiblePage(), 0);
   EXPECT_EQ(p.text(6, 1, 28), "ENTER ENTRY NUMBER TO EDIT: ");
   EXPECT_EQ(p.text(1, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(field(storedMain(p, 3), entries::mainfield::catalogNumber), padded("C2", 8));
+  EXPECT_EQ(field(storedMain(p, 3), catalog::mainfield::catalogNumber), padded("C2", 8));
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), 3);
-  EXPECT_EQ(base::getWord(storedMain(p, 1), entries::mainfield::status), 2);
-  EXPECT_EQ(field(storedSecond(p, 2), entries::secondfield::type), padded("X", 10));
+  EXPECT_EQ(base::getWord(storedMain(p, 1), catalog::mainfield::status), 2);
+  EXPECT_EQ(field(storedSecond(p, 2), catalog::secondfield::type), padded("X", 10));
 }
 
 // Entry 1 stored with both records; the second page's reserved bytes set.
@@ -268,7 +268,7 @@ TEST(EntryPages, TheEditScreenShowsAndSavesTheSecondPage) {
   const base::Bytes before = storedSecond(p, 1);
   p.run("21<Enter><PgDn><Down>X<F5>");
   base::Bytes expected = before;
-  base::putText(expected, entries::secondfield::condition.offset, 10, "XINT");
+  base::putText(expected, catalog::secondfield::condition.offset, 10, "XINT");
   EXPECT_EQ(storedSecond(p, 1), expected);
   EXPECT_EQ(p.text(6, 1, 28), "ENTER ENTRY NUMBER TO EDIT: ");
 }
@@ -326,7 +326,7 @@ TEST(EntryPages, TheCollectorLevelLeavesTheSecondPageRecordAlone) {
   const base::Bytes before = storedSecond(p, 1);
   storeCountAndLevel(p, 2, 1);
   p.run("21<Enter>Z<F5>");
-  EXPECT_EQ(field(storedMain(p, 1), entries::mainfield::catalogNumber), padded("Z1", 8));
+  EXPECT_EQ(field(storedMain(p, 1), catalog::mainfield::catalogNumber), padded("Z1", 8));
   EXPECT_EQ(storedSecond(p, 1), before);
   storeCountAndLevel(p, 2, 3);
   p.run("21<Enter><PgDn>");

@@ -21,7 +21,7 @@ class CatalogueProgram : public TestProgram {
           keys_ = std::make_unique<ndx::KeyIndex>(
               [&ctx](const std::string& name) -> std::optional<std::filesystem::path> {
                 try {
-                  return ctx.fs.resolve(name);
+                  return ctx.catalog.fs().resolve(name);
                 } catch (const base::DosError&) {
                   return std::nullopt;
                 }

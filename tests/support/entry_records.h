@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/bytes.h"
-#include "entries/records.h"
+#include "catalog/records.h"
 #include "support/test_program.h"
 
 namespace testing_support {
@@ -28,8 +28,8 @@ struct MainFields {
 
 // A main record with the given fields blank-padded; every other byte zero.
 inline base::Bytes mainRecord(const MainFields& f) {
-  namespace m = entries::mainfield;
-  entries::MainRecord r;
+  namespace m = catalog::mainfield;
+  catalog::MainRecord r;
   r.set(m::catalogNumber, f.catalogNumber);
   r.set(m::country, f.country);
   r.set(m::denomination, f.denomination);
@@ -43,13 +43,13 @@ inline base::Bytes mainRecord(const MainFields& f) {
 // The nine text fields of a second-page record, in screen order; fields left
 // out of an initializer are empty.
 struct SecondFields {
-  std::string type{}, condition{}, gumCondition{}, comment{}, stored{}, yearPurchased{},
-      quantity{}, cost{}, sold{};
+  std::string type{}, condition{}, gumCondition{}, comment{}, stored{}, yearPurchased{}, quantity{},
+      cost{}, sold{};
 };
 
 inline base::Bytes secondPageRecord(const SecondFields& f) {
-  namespace s = entries::secondfield;
-  entries::SecondPageRecord r;
+  namespace s = catalog::secondfield;
+  catalog::SecondPageRecord r;
   r.set(s::type, f.type);
   r.set(s::condition, f.condition);
   r.set(s::gumCondition, f.gumCondition);
@@ -63,7 +63,7 @@ inline base::Bytes secondPageRecord(const SecondFields& f) {
   return r.bytes;
 }
 
-inline std::string field(const base::Bytes& record, entries::TextField f) {
+inline std::string field(const base::Bytes& record, catalog::TextField f) {
   return base::getText(record, f.offset, f.width);
 }
 
@@ -74,16 +74,16 @@ inline std::string padded(std::string text, std::size_t width) {
 }
 
 inline base::Bytes storedMain(const TestProgram& p, std::uint32_t n) {
-  return p.record("STAMPS.DAT", entries::MainRecordLength, n);
+  return p.record("STAMPS.DAT", catalog::MainRecordLength, n);
 }
 inline base::Bytes storedSecond(const TestProgram& p, std::uint32_t n) {
-  return p.record("STAMPS.DA2", entries::SecondPageRecordLength, n);
+  return p.record("STAMPS.DA2", catalog::SecondPageRecordLength, n);
 }
 inline void storeMain(TestProgram& p, std::uint32_t n, const base::Bytes& r) {
-  p.writeRecord("STAMPS.DAT", entries::MainRecordLength, n, r);
+  p.writeRecord("STAMPS.DAT", catalog::MainRecordLength, n, r);
 }
 inline void storeSecond(TestProgram& p, std::uint32_t n, const base::Bytes& r) {
-  p.writeRecord("STAMPS.DA2", entries::SecondPageRecordLength, n, r);
+  p.writeRecord("STAMPS.DA2", catalog::SecondPageRecordLength, n, r);
 }
 
 inline base::Bytes headerRecord(const TestProgram& p, std::uint32_t k) {
@@ -119,7 +119,7 @@ inline void storeEntries(TestProgram& p, const std::vector<MainFields>& fields,
                          std::int16_t level = 1) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     auto n = static_cast<float>(i + 1);
-    entries::MainRecord r{mainRecord(fields[i])};
+    catalog::MainRecord r{mainRecord(fields[i])};
     r.setPreviousEntry(i == 0 ? 1 : n - 1);
     r.setNextEntry(i + 1 == fields.size() ? n : n + 1);
     storeMain(p, static_cast<std::uint32_t>(i + 1), r.bytes);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "platform/file_system.h"
@@ -26,24 +27,9 @@
 #include "platform/record_file.h"
 #include "shell/context.h"
 #include "shell/shell_loop.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "stamps-test-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class TestProgram {
  public:
@@ -72,14 +58,14 @@ class TestProgram {
     };
     fs_ = std::make_unique<platform::FileSystem>(dir_.path(), lookup);
     if (faultHook) fs_->setFaultHook(faultHook);
-    if (!env.count("STAMPS_PRINTER")) env["STAMPS_PRINTER"] = (dir_.path() / "PRINTER.OUT").string();
+    if (!env.count("STAMPS_PRINTER"))
+      env["STAMPS_PRINTER"] = (dir_.path() / "PRINTER.OUT").string();
     printer_ = std::make_unique<platform::Printer>(lookup);
     if (printerFault) printer_->setFaultHook(printerFault);
-    files_ = std::make_unique<shell::CatalogFiles>();
+    catalog_ = std::make_unique<catalog::Catalog>(*fs_);
     state_ = std::make_unique<shell::RunState>();
     ctx_ = std::make_unique<shell::Context>(shell::Context{
-        *state_, *screen_, *keyboard_, *fs_, *printer_, *files_, {}, {}, nullptr, {}, lookup,
-        {}});
+        *state_, *screen_, *keyboard_, *printer_, *catalog_, {}, {}, nullptr, {}, lookup, {}});
     if (install_) install_(*ctx_);
     try {
       shell::runProgram(*ctx_);
@@ -139,7 +125,7 @@ class TestProgram {
   std::unique_ptr<console::Keyboard> keyboard_;
   std::unique_ptr<platform::FileSystem> fs_;
   std::unique_ptr<platform::Printer> printer_;
-  std::unique_ptr<shell::CatalogFiles> files_;
+  std::unique_ptr<catalog::Catalog> catalog_;
   std::unique_ptr<shell::RunState> state_;
   std::unique_ptr<shell::Context> ctx_;
 };

@@ -15,15 +15,21 @@
 //   16      10-13  next free memo record (memoNextRecord)    MBF single
 //   16      14-16  three blanks, written with bytes 10-13     text
 //
-// Every change reads the record first and writes it back whole.
+// Every change reads the record first and writes it back whole. The
+// functions take the open header file; failures are the file layer's
+// DosErrors.
 #pragma once
 
-#include "base/bytes.h"
-#include "shell/context.h"
+#include <cstddef>
+#include <cstdint>
 
-namespace shell {
+#include "catalog/field_labels.h"
+#include "platform/record_file.h"
+
+namespace catalog {
 
 namespace header {
+inline constexpr std::size_t RecordLength = 17;
 inline constexpr int LevelRecord = 1;
 inline constexpr std::size_t LevelOffset = 0;
 inline constexpr std::size_t CountOffset = 2;
@@ -33,22 +39,32 @@ inline constexpr int MemoRecord = 16;
 inline constexpr std::size_t MemoOffset = 10;
 }  // namespace header
 
-// Whole-record access to the open header file.
-base::Bytes readHeaderRecord(Context& ctx, int k);
-void writeHeaderRecord(Context& ctx, int k, base::ByteView record);
+// The values a catalogue is opened with, after the reading rules: a last
+// entry below 0.7 reads as 1, a memo pointer below 1 as 1. An empty header
+// file therefore gives 0 entries, level 0, last entry 1, memo record 1 and
+// the default captions.
+struct HeaderValues {
+  float entryCount = 0;
+  std::int16_t levelCode = 0;
+  float lastEntryNumber = 1;
+  FieldLabels labels = FieldLabels::defaults();
+  float memoNextRecord = 1;
+};
 
-// Reopens the header file (closing the settings file) and reads record 1.
-base::Bytes reopenHeaderRecord1(Context& ctx);
+// Reads records 1, 5, the caption records (2, 7-15) and 16, in that order.
+HeaderValues readHeaderValues(platform::RecordFile& header);
+// The memo pointer alone (record 16), with its reading rule.
+float readMemoNextRecord(platform::RecordFile& header);
 
 // Record 1 bytes 2-9 := count as an MBF double; the level word keeps its value.
-void storeEntryCount(Context& ctx, double count);
+void storeEntryCount(platform::RecordFile& header, double count);
+// Record 1 bytes 0-1 := the level word; the entry count keeps its value.
+void storeLevel(platform::RecordFile& header, std::int16_t levelCode);
 // Record 5 bytes 2-9 := n as an MBF single and four blanks.
-void storeLastEntry(Context& ctx, float n);
+void storeLastEntry(platform::RecordFile& header, float n);
 // Record 16 bytes 10-16 := n as an MBF single and three blanks.
-void storeMemoNextRecord(Context& ctx, float n);
+void storeMemoNextRecord(platform::RecordFile& header, float n);
+// The caption record of `which` := `text` (cut to its maximum length).
+void storeCaption(platform::RecordFile& header, Caption which, std::string_view text);
 
-// Opens the header file and loads entry count, level, last entry, captions
-// and memo pointer into the run state, with the reading rules for each.
-void loadHeaderValues(Context& ctx);
-
-}  // namespace shell
+}  // namespace catalog

@@ -31,16 +31,19 @@
 //
 // Records are read whole, changed field by field and written back whole, so
 // bytes this program does not set keep their values.
+//
+// Status words: 2 Saved, 9 Deleted, 0 Empty. Readers classify them by ranges:
+// the form shows "no information" for values below 1 or above 10; the search
+// for a free entry number passes over 1 to 12 as taken.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "base/bytes.h"
 
-namespace entries {
+namespace catalog {
 
 inline constexpr std::size_t MainRecordLength = 136;
 inline constexpr std::size_t SecondPageRecordLength = 174;
@@ -107,6 +110,9 @@ struct SecondPageRecord {
 
   std::string get(TextField f) const { return getField(bytes, f); }
   void set(TextField f, const std::string& text) { setField(bytes, f, text); }
+  std::int16_t secondPageStatus() const {
+    return base::getWord(bytes, secondfield::secondPageStatus);
+  }
   void setSecondPageStatus(std::int16_t s) {
     base::putWord(bytes, secondfield::secondPageStatus, s);
   }
@@ -119,4 +125,4 @@ inline bool formShowsNoInformation(std::int16_t s) { return s < 1 || s > 10; }
 // The new-entry screen's search for a free number: 1 to 12 are taken.
 inline bool isTaken(std::int16_t s) { return s >= 1 && s <= 12; }
 
-}  // namespace entries
+}  // namespace catalog

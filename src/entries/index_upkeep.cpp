@@ -1,26 +1,16 @@
-#include "index/index_maintenance.h"
+#include "entries/index_upkeep.h"
 
 #include "index/key_index.h"
 #include "shell/conventions.h"
 
-namespace indexing {
+namespace entries {
 namespace {
 
+using catalog::IndexKind;
 using shell::Context;
 
-constexpr int IndexCount = 3;
-constexpr std::size_t KeyLength[IndexCount] = {8, 10, 10};
-constexpr std::int16_t NotFound = 122;
-constexpr std::int16_t FileNotFound = 2;
-
-std::string keyOf(const EntryKeys& k, int i) {
-  const std::string& field = i == 0 ? k.catalogNumber : i == 1 ? k.country : k.denomination;
-  std::string key = field.substr(0, KeyLength[i]);
-  key.resize(KeyLength[i], ' ');
-  return key;
-}
-
-bool blank(const std::string& key) { return key.find_first_not_of(' ') == std::string::npos; }
+constexpr std::int16_t NotFound = ndx::code::NotFound;
+constexpr std::int16_t FileNotFound = ndx::code::FileNotFound;
 
 bool upkeepOn(const Context& ctx) { return ctx.state.indexOn && ctx.keyIndex; }
 
@@ -52,10 +42,10 @@ void closeIndexes(Context& ctx) {
 void openIndexes(Context& ctx) {
   closeIndexes(ctx);
   if (!ctx.state.indexOn || !ctx.keyIndex) return;
-  for (int i = 0; i < IndexCount; ++i) {
-    int& handle = ctx.state.indexHandles[static_cast<std::size_t>(i)];
-    std::int16_t code = ctx.keyIndex->open(ctx.state.fileSet.indexFiles[static_cast<std::size_t>(i)],
-                                           0, handle);
+  for (IndexKind k : catalog::allIndexes) {
+    int& handle = ctx.state.indexHandles[catalog::indexSlot(k)];
+    std::int16_t code =
+        ctx.keyIndex->open(ctx.catalog.fileSet().indexFiles[catalog::indexSlot(k)], 0, handle);
     ctx.state.indexStatus = code;
     if (code == 0) continue;
     handle = 0;
@@ -70,13 +60,13 @@ void openIndexes(Context& ctx) {
   }
 }
 
-void removeOldKeys(Context& ctx, const EntryKeys& old, float recordNumber) {
+void removeOldKeys(Context& ctx, const catalog::EntryKeys& old, float recordNumber) {
   if (!upkeepOn(ctx)) return;
   auto& scr = ctx.screen;
-  for (int i = 0; i < IndexCount; ++i) {
-    int handle = ctx.state.indexHandles[static_cast<std::size_t>(i)];
+  for (IndexKind k : catalog::allIndexes) {
+    int handle = ctx.state.indexHandles[catalog::indexSlot(k)];
     if (handle == 0) continue;
-    std::int16_t code = ctx.keyIndex->deleteKey(handle, keyOf(old, i), recordNumber);
+    std::int16_t code = ctx.keyIndex->deleteKey(handle, catalog::indexKey(old, k), recordNumber);
     ctx.state.indexStatus = code;
     if (code == 0) continue;
     if (code == NotFound) {
@@ -94,13 +84,13 @@ void removeOldKeys(Context& ctx, const EntryKeys& old, float recordNumber) {
   }
 }
 
-bool addKeys(Context& ctx, const EntryKeys& saved, float recordNumber) {
+bool addKeys(Context& ctx, const catalog::EntryKeys& saved, float recordNumber) {
   if (!upkeepOn(ctx)) return true;
   auto& scr = ctx.screen;
-  for (int i = 0; i < IndexCount; ++i) {
-    int handle = ctx.state.indexHandles[static_cast<std::size_t>(i)];
-    std::string key = keyOf(saved, i);
-    if (handle == 0 || blank(key)) continue;
+  for (IndexKind k : catalog::allIndexes) {
+    int handle = ctx.state.indexHandles[catalog::indexSlot(k)];
+    std::string key = catalog::indexKey(saved, k);
+    if (handle == 0 || !catalog::isIndexedKey(key)) continue;
     std::int16_t code = ctx.keyIndex->addKey(handle, key, recordNumber);
     ctx.state.indexStatus = code;
     if (code == 0) continue;
@@ -126,4 +116,4 @@ void indexRequiredNotice(Context& ctx) {
   (void)ctx.keyboard.wait();
 }
 
-}  // namespace indexing
+}  // namespace entries

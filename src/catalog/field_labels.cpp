@@ -1,6 +1,6 @@
-#include "shell/field_labels.h"
+#include "catalog/field_labels.h"
 
-namespace shell {
+namespace catalog {
 
 FieldLabels FieldLabels::defaults() {
   FieldLabels labels;
@@ -13,4 +13,9 @@ std::string captionFromRecord(Caption which, base::ByteView record) {
   return base::getText(record, 0, static_cast<std::size_t>(captionMaxLength[which]));
 }
 
-}  // namespace shell
+void putCaption(base::MutableBytes record, Caption which, std::string_view text) {
+  base::putText(record, 0, CaptionField,
+                text.substr(0, static_cast<std::size_t>(captionMaxLength[which])));
+}
+
+}  // namespace catalog

@@ -13,9 +13,11 @@
 
 #include "base/bytes.h"
 
-namespace shell {
+namespace catalog {
 
 inline constexpr int CaptionCount = 10;
+// Bytes 0-13 of a header record: the caption view.
+inline constexpr std::size_t CaptionField = 14;
 
 enum Caption {
   DescriptionCaption,
@@ -47,5 +49,9 @@ struct FieldLabels {
 
 // The caption `which` as loaded from its header record `record` (17 bytes).
 std::string captionFromRecord(Caption which, base::ByteView record);
+// Stores `text` as a caption into header record `record`: bytes 0-13 become
+// the text cut to its maximum length and blank-filled to 14; bytes 14-16 keep
+// their values. The utilities program renames captions this way.
+void putCaption(base::MutableBytes record, Caption which, std::string_view text);
 
-}  // namespace shell
+}  // namespace catalog

@@ -1,8 +1,8 @@
-#include "shell/file_names.h"
+#include "catalog/file_names.h"
 
 #include <gtest/gtest.h>
 
-namespace shell {
+namespace catalog {
 namespace {
 
 struct DeriveCase {
@@ -70,4 +70,4 @@ TEST(BuildIndexNames, RefusesDigitsOneToNineBeforeTheDot) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace catalog

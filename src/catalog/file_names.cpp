@@ -1,6 +1,6 @@
-#include "shell/file_names.h"
+#include "catalog/file_names.h"
 
-namespace shell {
+namespace catalog {
 namespace {
 
 constexpr std::size_t NameField = 14;
@@ -63,4 +63,4 @@ std::optional<std::array<std::string, 3>> buildIndexNames(std::string_view name)
   return names;
 }
 
-}  // namespace shell
+}  // namespace catalog

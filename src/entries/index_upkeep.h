@@ -1,29 +1,16 @@
 // Index upkeep: the catalogue's three key indexes opened and closed with the
 // catalogue, and kept in step with the main file whenever an entry is saved.
 //
-//   index                    file ends in  key from the entry         length
-//   catalogue-number index   01            the whole catalogNumber    8
-//   country index            02            first 10 of country        10
-//   denomination index       03            first 10 of denomination   10
-//
-// Keys are the stored field contents exactly, blanks and case kept. Upkeep
+// The keys are those of catalog/entry_keys.h (blank keys are not added). Upkeep
 // works on the indexes that are actually open: an index that failed to open
 // is passed over instead of failing every later save. A failing index update
 // never undoes the saved record.
 #pragma once
 
-#include <string>
-
+#include "catalog/entry_keys.h"
 #include "shell/context.h"
 
-namespace indexing {
-
-// The three stored fields the keys are taken from.
-struct EntryKeys {
-  std::string catalogNumber;
-  std::string country;
-  std::string denomination;
-};
+namespace entries {
 
 // Closes the indexes, then (when indexOn) opens the three under the names in
 // the file set. Missing files: " THE INDEX IS OFF... " on row 25 and indexOn
@@ -35,14 +22,14 @@ void closeIndexes(shell::Context& ctx);
 // Removes the old keys of a changed entry, with its record number. A key not
 // in its index (122) is passed over silently, and the other indexes are still
 // visited; any other failure shows the 7270 message and waits for a key.
-void removeOldKeys(shell::Context& ctx, const EntryKeys& old, float recordNumber);
+void removeOldKeys(shell::Context& ctx, const catalog::EntryKeys& old, float recordNumber);
 
 // Adds the keys of a saved entry; blank keys are skipped. Returns false after
 // an add failure, whose 7470 message has been shown: the caller goes back to
 // the main menu and the indexes after the failing one stay without the entry.
-bool addKeys(shell::Context& ctx, const EntryKeys& saved, float recordNumber);
+bool addKeys(shell::Context& ctx, const catalog::EntryKeys& saved, float recordNumber);
 
 // "INDEXING IS REQUIRED FOR THIS FUNCTION." and a key.
 void indexRequiredNotice(shell::Context& ctx);
 
-}  // namespace indexing
+}  // namespace entries

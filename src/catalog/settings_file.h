@@ -10,17 +10,23 @@
 //   20     2      not used                      not used
 //
 // Every change reads the record, sets its fields and writes it back whole, so
-// bytes this program does not own keep their values.
+// bytes this program does not own keep their values. The functions take the
+// open settings file; failures are the file layer's DosErrors.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "shell/context.h"
+#include "platform/record_file.h"
 
-namespace shell {
+namespace catalog {
 
 namespace settings {
+inline constexpr const char* FileName = "CATSETUP.SET";
+inline constexpr std::size_t RecordLength = 22;
+inline constexpr int ColourRecord = 1;
+inline constexpr int IndexRecord = 2;
 inline constexpr std::size_t ForegroundOffset = 0;
 inline constexpr std::size_t BackgroundOffset = 2;
 inline constexpr std::size_t NameOffset = 4;
@@ -44,14 +50,25 @@ Colours checkColours(int foreground, int background);
 // (and trailing zero bytes).
 std::string catalogNameFromField(std::string_view field);
 
-// Reads the start-up values into the run state: index switch from record 2,
-// catalogue name and colours from record 1. Leaves the settings file open.
-void readStartupSettings(Context& ctx);
+// What the start-up reads: the index switch (the word is exactly 1), the
+// catalogue name and the colours in use.
+struct Settings {
+  bool indexOn = false;
+  std::string catalogFileName;
+  Colours colours{7, 0, 7};
+};
 
-// The colour toggle: 15 on 1 when the foreground in use is 7, else 7 on 0.
-void toggleColours(Context& ctx);
+// Reads record 2, then record 1, with the rules above.
+Settings readSettings(platform::RecordFile& settings);
 
-// Stores `name` (such as "COINS.DAT") as the catalogue file name of record 1.
-void storeCatalogName(Context& ctx, std::string_view name);
+// The colour pair the toggle stores: 15 on 1 when the foreground in use is 7,
+// else 7 on 0.
+Colours toggledColours(int foregroundInUse);
+// Record 1's colour words := foreground, background; other bytes kept.
+void storeColours(platform::RecordFile& settings, int foreground, int background);
+// Record 1's name field := `name` (such as "COINS.DAT"), cut or blank-filled.
+void storeCatalogName(platform::RecordFile& settings, std::string_view name);
+// Record 2's index flag word := 1 or 0; the utilities program sets it.
+void storeIndexFlag(platform::RecordFile& settings, bool on);
 
-}  // namespace shell
+}  // namespace catalog

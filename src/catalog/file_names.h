@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace catalog {
 
 inline constexpr std::string_view DefaultCatalogFileName = "STAMPS.DAT";
 
@@ -38,4 +38,4 @@ DerivedNames deriveFileSet(std::string_view catalogFileName);
 // (the caller then shows the digit message).
 std::optional<std::array<std::string, 3>> buildIndexNames(std::string_view catalogFileName);
 
-}  // namespace shell
+}  // namespace catalog

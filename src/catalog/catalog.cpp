@@ -1,0 +1,45 @@
+#include "catalog/catalog.h"
+
+#include "catalog/header_file.h"
+#include "catalog/levels.h"
+#include "catalog/memo_block.h"
+#include "catalog/records.h"
+#include "catalog/settings_file.h"
+
+namespace catalog {
+
+platform::RecordFile& Catalog::openSettings() {
+  header_.close();
+  settings_.open(*fs_, settings::FileName, settings::RecordLength);
+  return settings_;
+}
+
+platform::RecordFile& Catalog::openHeader() {
+  settings_.close();
+  header_.open(*fs_, fileSet_.headerFile, header::RecordLength);
+  return header_;
+}
+
+void Catalog::openEntryFiles(std::int16_t levelCode) {
+  main_.open(*fs_, fileSet_.mainFile, MainRecordLength);
+  if (hasSecondPage(levelCode)) {
+    secondPage_.open(*fs_, fileSet_.secondPageFile, SecondPageRecordLength);
+  } else {
+    secondPage_.close();
+  }
+}
+
+platform::RecordFile& Catalog::openMemo() {
+  memo_.open(*fs_, fileSet_.memoFile, memo::RecordLength);
+  return memo_;
+}
+
+void Catalog::closeAll() noexcept {
+  settings_.close();
+  header_.close();
+  main_.close();
+  secondPage_.close();
+  memo_.close();
+}
+
+}  // namespace catalog

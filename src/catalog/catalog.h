@@ -1,0 +1,60 @@
+// Catalog: the files of the catalogue in use, under the names of its file set.
+//
+// It owns the record files a run keeps open and the rule that the settings
+// file and the header file are never open together: opening either closes
+// the other (and an earlier opening of itself). A missing file is created
+// empty when opened. The screens reach the catalogue through this object and
+// the utilities program uses it the same way, without a screen.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "catalog/file_names.h"
+#include "platform/file_system.h"
+#include "platform/record_file.h"
+
+namespace catalog {
+
+class Catalog {
+ public:
+  explicit Catalog(platform::FileSystem& fs) : fs_(&fs) {}
+  Catalog(const Catalog&) = delete;
+  Catalog& operator=(const Catalog&) = delete;
+
+  platform::FileSystem& fs() const { return *fs_; }
+
+  // The names of the catalogue in use; the start-up derives them.
+  const CatalogFileSet& fileSet() const { return fileSet_; }
+  void setFileSet(CatalogFileSet names) { fileSet_ = std::move(names); }
+
+  // Opens the settings file (closing the header file) and returns it.
+  platform::RecordFile& openSettings();
+  // Opens the header file again (closing the settings file) and returns it.
+  platform::RecordFile& openHeader();
+  // Opens the main file and, when the level has a second page, the
+  // second-page file (otherwise closes it); each is closed first if open.
+  void openEntryFiles(std::int16_t levelCode);
+  // Opens the memo file again (closed first if open) and returns it.
+  platform::RecordFile& openMemo();
+
+  // The files as they stand (open or not).
+  platform::RecordFile& settings() { return settings_; }
+  platform::RecordFile& header() { return header_; }
+  platform::RecordFile& main() { return main_; }
+  platform::RecordFile& secondPage() { return secondPage_; }
+  platform::RecordFile& memo() { return memo_; }
+
+  void closeAll() noexcept;
+
+ private:
+  platform::FileSystem* fs_;
+  CatalogFileSet fileSet_;
+  platform::RecordFile settings_;
+  platform::RecordFile header_;
+  platform::RecordFile main_;
+  platform::RecordFile secondPage_;
+  platform::RecordFile memo_;
+};
+
+}  // namespace catalog

@@ -1,0 +1,50 @@
+// The memo file (extension MEM): one block of 21 records of 66 bytes for each
+// entry that has a memo. Blocks start at records 1, 22, 43, ... in the order
+// they were given out and are never freed or moved.
+//
+//   record   contents
+//   B        block header
+//   B+1..20  memo lines 1 to 20, one line a record, cut or blank-filled to 66
+//
+// Block header record:
+//   offset width  contents
+//   0      64     the entry's catalogNumber as stored (8 characters), then blanks
+//   64     2      the entry number as a 16-bit signed word
+//
+// The entry's main record links to its block (memoBlockStart = B); the
+// header file's record 16 holds the record where the next new block starts.
+// The link in the main record is what counts: the block header is not read
+// back by the catalogue program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+
+namespace catalog {
+
+namespace memo {
+inline constexpr std::size_t RecordLength = 66;
+inline constexpr int LineCount = 20;
+inline constexpr int BlockRecords = LineCount + 1;
+inline constexpr std::size_t CatalogNumberWidth = 64;
+inline constexpr std::size_t EntryWordOffset = 64;
+}  // namespace memo
+
+struct MemoBlockHeader {
+  std::string catalogNumber;  // the 64-byte field as stored
+  std::int16_t entryWord = 0;
+};
+
+base::Bytes encodeBlockHeader(std::string_view catalogNumber, std::int16_t entryWord);
+MemoBlockHeader decodeBlockHeader(base::ByteView record);
+
+// A memo line as stored: cut or filled with blanks to 66 bytes.
+base::Bytes encodeMemoLine(std::string_view line);
+// The 66 bytes of a line record, trailing blanks included.
+std::string decodeMemoLine(base::ByteView record);
+
+}  // namespace catalog
