@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace base {
 namespace {
@@ -86,6 +87,18 @@ TEST(TextTest, FieldPastTheEndThrows) {
   EXPECT_THROW(getText(record, 1, 4), std::out_of_range);
   EXPECT_THROW(putText(record, 2, 3, "x"), std::out_of_range);
   EXPECT_EQ(record, filled(4)) << "a failed write must not touch the record";
+}
+
+TEST(UnsignedTest, LowByteFirstAtARawPointer) {
+  std::uint8_t b[6] = {0xAA, 0, 0, 0, 0, 0xAA};
+  putU32(b + 1, 0x01020304u);
+  EXPECT_EQ((std::vector<std::uint8_t>(b, b + 6)),
+            (std::vector<std::uint8_t>{0xAA, 4, 3, 2, 1, 0xAA}));
+  EXPECT_EQ(getU32(b + 1), 0x01020304u);
+  putU16(b, 0xFEFF);
+  EXPECT_EQ(b[0], 0xFF);
+  EXPECT_EQ(b[1], 0xFE);
+  EXPECT_EQ(getU16(b), 0xFEFF);
 }
 
 }  // namespace
