@@ -34,7 +34,14 @@ platform::RecordFile& Catalog::openMemo() {
   return memo_;
 }
 
+bool Catalog::lock(platform::FileLock::Mode mode, bool wait) {
+  const auto path = fs_->resolve(fileSet_.mainFile);
+  if (lock_.held() && lock_.mode() == mode && lock_.path() == path) return true;
+  return lock_.acquire(path, mode, wait);
+}
+
 void Catalog::closeAll() noexcept {
+  lock_.release();
   settings_.close();
   header_.close();
   main_.close();

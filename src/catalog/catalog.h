@@ -5,12 +5,18 @@
 // the other (and an earlier opening of itself). A missing file is created
 // empty when opened. The screens reach the catalogue through this object and
 // the utilities program uses it the same way, without a screen.
+//
+// It also holds the advisory lock on the catalogue, taken on its main file:
+// the catalogue program holds it shared while its files are open, so the
+// utilities program, which takes it exclusive for work that writes, refuses
+// to start such work meanwhile.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 
 #include "catalog/file_names.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
 
@@ -45,7 +51,17 @@ class Catalog {
   platform::RecordFile& secondPage() { return secondPage_; }
   platform::RecordFile& memo() { return memo_; }
 
+  // Closes every file and gives up the lock.
   void closeAll() noexcept;
+
+  // Takes the lock on the main file of the file set (creating the file when
+  // missing); a lock already held on it in this mode is kept. With `wait` it
+  // blocks until granted, else it returns false at once while another
+  // program's lock conflicts. A main file that cannot be opened raises its
+  // DosError.
+  bool lock(platform::FileLock::Mode mode, bool wait);
+  void unlock() noexcept { lock_.release(); }
+  bool locked() const { return lock_.held(); }
 
  private:
   platform::FileSystem* fs_;
@@ -55,6 +71,7 @@ class Catalog {
   platform::RecordFile main_;
   platform::RecordFile secondPage_;
   platform::RecordFile memo_;
+  platform::FileLock lock_;
 };
 
 }  // namespace catalog

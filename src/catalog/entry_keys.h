@@ -29,6 +29,13 @@ inline constexpr std::size_t indexKeyLength(IndexKind k) {
   return k == IndexKind::CatalogNumber ? 8 : 10;
 }
 inline constexpr std::size_t indexSlot(IndexKind k) { return static_cast<std::size_t>(k); }
+// The key expression an index file's header names (informative only: the
+// keys are made here, not from the expression).
+inline constexpr std::string_view indexKeyExpression(IndexKind k) {
+  return k == IndexKind::CatalogNumber ? "CATALOGNUMBER"
+         : k == IndexKind::Country     ? "LEFT(COUNTRY,10)"
+                                       : "LEFT(DENOMINATION,10)";
+}
 
 // The three stored fields the keys are taken from.
 struct EntryKeys {

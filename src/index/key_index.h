@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -123,6 +124,17 @@ class KeyIndex {
   // adding them one by one would. Checks every entry first (125, 113, and
   // 124 for equal keys in a unique index) and changes nothing on failure.
   std::int16_t build(int handle, std::span<const KeyEntry> entries);
+  // Hands out the entries of buildSorted one at a time; false when there
+  // are no more. `key` must stay valid until the next call.
+  using SortedEntries = std::function<bool(std::string_view& key, std::uint32_t& record)>;
+  // As build, for entries that come already in key order (equal keys in the
+  // order they are to keep), one at a time, so that they need not all be in
+  // memory together. Each entry is checked as it comes: 125 for a key of
+  // another length, 120 for a key below the one before it, 124 for an equal
+  // key in a unique index. Such a failure, or a source that stops early,
+  // leaves a valid index holding the entries before it: build into a new
+  // file and put it in place only when this returned 0.
+  std::int16_t buildSorted(int handle, const SortedEntries& next);
   // Walks the open index and reports the first fault; 104 when not open.
   std::int16_t check(int handle, CheckReport& report);
   // The header of an open index as it stands; 104 when not open.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -88,6 +89,43 @@ std::int16_t KeyIndex::build(int handle, std::span<const KeyEntry> entries) {
       return true;
     };
     return t->bulkLoad(order.size(), source);
+  } catch (const std::bad_alloc&) {
+    return code::OutOfMemory;
+  }
+}
+
+std::int16_t KeyIndex::buildSorted(int handle, const SortedEntries& next) {
+  IndexTree* t = tree(handle);
+  if (!t) return code::NotOpen;
+  Layout layout(t->header());
+  const bool unique = t->header().unique;
+  std::string previous;
+  bool first = true;
+  std::int16_t refused = code::Ok;
+  try {
+    EntrySource source = [&](const std::uint8_t*& key, std::uint32_t& record) {
+      std::string_view k;
+      if (!next(k, record)) return false;
+      if (k.size() != layout.keyLength) {
+        refused = code::KeyLength;
+        return false;
+      }
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(k.data());
+      if (!first) {
+        int order = compareKeys(reinterpret_cast<const std::uint8_t*>(previous.data()), bytes,
+                                layout.keyLength, layout.numeric);
+        if (order > 0 || (order == 0 && unique)) {
+          refused = order > 0 ? code::BadIndex : code::DuplicateKey;
+          return false;
+        }
+      }
+      previous.assign(k);
+      first = false;
+      key = bytes;
+      return true;
+    };
+    std::int16_t rc = t->bulkLoad(SIZE_MAX, source);
+    return refused != code::Ok ? refused : rc;
   } catch (const std::bad_alloc&) {
     return code::OutOfMemory;
   }

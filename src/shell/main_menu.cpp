@@ -116,9 +116,12 @@ bool runUtilities(Context& ctx) {
   std::string message = "UTILITIES PROGRAM " + std::string(UtilityProgram) + " NOT FOUND";
   if (program && ctx.exec) {
     closeIndexes(ctx);
+    const bool locked = ctx.catalog.locked();
+    ctx.catalog.unlock();  // the utilities program may write the files now
     if (ctx.terminal.suspend) ctx.terminal.suspend();
     int error = ctx.exec(*program);
     if (ctx.terminal.resume) ctx.terminal.resume();
+    if (locked) ctx.catalog.lock(platform::FileLock::Mode::Shared, true);
     if (ctx.state.indexOn && ctx.functions.openIndexes) ctx.functions.openIndexes(ctx);
     message = "CAN'T START " + std::string(UtilityProgram) + ": " + std::strerror(error);
   }

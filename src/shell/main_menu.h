@@ -13,9 +13,10 @@ std::string menuItemText(const RunState& s, int item);
 
 Next showMainMenu(Context& ctx);
 
-// Main menu item 4: closes the indexes and replaces this program by the
-// utilities program. When it cannot be found or started, writes a one-line
-// message on the menu and returns false; the menu stays.
+// Main menu item 4: closes the indexes, gives up the catalogue's lock and
+// replaces this program by the utilities program. When it cannot be found or
+// started, takes the lock again, writes a one-line message on the menu and
+// returns false; the menu stays.
 bool runUtilities(Context& ctx);
 
 inline constexpr const char* UtilityProgram = "stamps-utility";

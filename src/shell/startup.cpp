@@ -102,6 +102,9 @@ Next openCatalog(Context& ctx) {
 
   loadHeaderValues(ctx);
   ctx.catalog.openEntryFiles(s.levelCode);
+  // Shared with other runs of this program; the utilities program's writing
+  // work waits until it is given up.
+  ctx.catalog.lock(platform::FileLock::Mode::Shared, true);
   return Next::showMainMenu;
 }
 

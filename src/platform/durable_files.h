@@ -1,0 +1,32 @@
+// Whole-file steps that must survive a crash: copying a file to a new one,
+// flushing a file or a folder to the disk, and putting a finished file in
+// place of another by rename.
+//
+// A rename within one folder replaces the target in one step: a reader sees
+// the old file or the new one, never a mixture. Flushing the new file before
+// the rename and the folder after it makes the change last through a power
+// failure too. Failures raise the DosError of their errno.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace platform {
+
+// Flushes the file's data to the disk.
+void syncFile(const std::filesystem::path& file);
+// Flushes a folder's entries (names created, renamed or removed) to the disk.
+void syncFolder(const std::filesystem::path& folder);
+
+// Renames `from` over `to` (same folder) and flushes the folder.
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Copies `from` into the new file `to` (which must not exist) in chunks and
+// flushes it; `onChunk` is told the bytes copied so far after each chunk and
+// may return false to stop, in which case the copy is removed and the call
+// returns false.
+bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+              const std::function<bool(std::uint64_t copied)>& onChunk = {});
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/dos_error.h"
+#include "platform/file_system.h"
+
+namespace platform {
+
+bool FileLock::acquire(const std::filesystem::path& path, Mode mode, bool wait) {
+  release();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw base::DosError(dosErrorOf(errno));
+  const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
+  int rc;
+  do {
+    rc = ::flock(fd, operation);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return false;
+    throw base::DosError(dosErrorOf(error));
+  }
+  fd_ = fd;
+  mode_ = mode;
+  path_ = path;
+  return true;
+}
+
+void FileLock::release() noexcept {
+  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor ends the lock
+  fd_ = -1;
+  path_.clear();
+}
+
+}  // namespace platform
