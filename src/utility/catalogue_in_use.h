@@ -1,0 +1,63 @@
+// The catalogue the utilities program works on, and its files opened for
+// the work.
+//
+// It is the catalogue that the settings file CATSETUP.SET names, read by the
+// catalogue program's own rules (a missing settings file means STAMPS.DAT,
+// indexes off). Finding it and opening its files for reading creates no
+// file: a check leaves a folder exactly as it found it, and a file that is
+// missing reads as an empty one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "catalog/entry_keys.h"
+#include "catalog/file_names.h"
+#include "catalog/header_file.h"
+#include "catalog/settings_file.h"
+#include "platform/file_system.h"
+#include "platform/record_file.h"
+
+namespace utility {
+
+struct CatalogueInUse {
+  catalog::Settings settings;  // index switch, catalogue name, colours
+  std::string displayName;     // "STAMPS"
+  catalog::CatalogFileSet files;
+  bool hasIndexNames = false;  // false: a digit in the name, so no index files
+};
+
+// Reads the settings file if there is one and derives the names.
+CatalogueInUse findCatalogueInUse(platform::FileSystem& fs);
+
+// Whether the file of this DOS name exists.
+bool fileExists(const platform::FileSystem& fs, std::string_view dosName);
+
+// The host path of index file `k` ("STAMPS01" + ".NDX"), formed the way the
+// index kit forms it (blanks dropped, capitals), then found ignoring case.
+std::filesystem::path indexPath(const platform::FileSystem& fs, const CatalogueInUse& c,
+                                catalog::IndexKind k, std::string_view extension = ".NDX");
+
+enum class Access {
+  Read,       // only files that exist are opened; nothing is created
+  ReadWrite,  // missing files are created empty, as the catalogue program does
+};
+
+// The record files of a catalogue, opened for the work; files not opened
+// read as empty.
+struct CatalogueFiles {
+  platform::RecordFile main, secondPage, header, memo;
+  catalog::HeaderValues values;  // as the catalogue program reads them
+  std::uint64_t mainBytes = 0;   // the main file's length
+
+  // Opens every file (the second-page file only when the level has one) and
+  // reads the header values. DosErrors pass through.
+  void open(platform::FileSystem& fs, const CatalogueInUse& c, Access access);
+  void close() noexcept;
+};
+
+// Record n of `file`, zero bytes when the file is not open.
+base::Bytes readRecord(platform::RecordFile& file, std::size_t length, std::uint32_t n);
+
+}  // namespace utility

@@ -1,0 +1,26 @@
+// checkCatalogue: the read-only check.
+#include "utility/work.h"
+#include "utility/work_steps.h"
+
+namespace utility {
+
+WorkResult checkCatalogue(platform::FileSystem& fs, const WorkOptions& options,
+                          const Progress& progress) {
+  WorkResult result;
+  result.findings = Findings(options.findingsListed);
+  runGuarded(result, "CHECK STOPPED.", [&] {
+    const CatalogueInUse c = findCatalogueInUse(fs);
+    catalog::Catalog holder(fs);
+    // A catalogue without a main file has nothing to lock (and the lock
+    // would create the file).
+    if (fileExists(fs, c.files.mainFile) &&
+        !takeLock(holder, c, platform::FileLock::Mode::Shared, result))
+      return;
+    const std::string opening = runCheck(fs, c, options, progress, result.findings);
+    result.report = checkReport(opening, result.findings);
+    result.message = findingsTotal(result.findings);
+  });
+  return result;
+}
+
+}  // namespace utility

@@ -1,0 +1,45 @@
+// Steps shared by the entry points of work.h: running a work with its
+// failures turned into a result, the catalogue's lock, the sorting space,
+// the check itself and the lines of its report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "utility/catalogue_in_use.h"
+#include "utility/entry_pass.h"
+#include "utility/entry_walk.h"
+#include "utility/work.h"
+
+namespace utility {
+
+// Runs `work`, turning Stopped, WorkError, DosError and a lack of memory
+// into the outcome and message of `result`. `stopped` is the message for
+// Stopped.
+void runGuarded(WorkResult& result, const std::string& stopped, const std::function<void()>& work);
+
+// Takes the catalogue's lock without waiting; false (with the result Busy)
+// when another program holds it.
+bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileLock::Mode mode,
+              WorkResult& result);
+
+// Sorting space beside the catalogue's main file.
+SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
+                    const WorkOptions& options);
+
+// The whole check: entries, header, memo links, and (when in use) indexes,
+// into `findings`; returns the report's opening line. The caller holds the
+// lock it needs.
+std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
+                     const Progress& progress, Findings& findings);
+
+// The report lines of a check: its opening line, notes, findings and total.
+std::vector<std::string> checkReport(const std::string& opening, const Findings& findings);
+// The total line alone: "NOTHING FOUND: ..." or "3 FINDINGS."
+std::string findingsTotal(const Findings& findings);
+
+// "A DIGIT IN ITS NAME" message for catalogues that can have no indexes.
+std::string noIndexNames(const CatalogueInUse& c);
+
+}  // namespace utility
