@@ -17,6 +17,8 @@ std::string number(double n) { return entryText(n); }
 
 }  // namespace
 
+std::uint64_t nextBlockStart(const WalkTotals& t) { return blockStartFrom(t.memoInUse + 1); }
+
 EntryWalk::EntryWalk(CatalogueFiles& files, Findings& findings, WalkMode mode,
                      std::uint64_t copyStart)
     : files_(files), findings_(findings), mode_(mode), memoRecords_(files.memo.recordCount()) {
@@ -207,11 +209,16 @@ void EntryWalk::finishHeader() {
     add(FindingKind::LastEntry, last,
         "LAST ENTRY IS " + number(v.lastEntryNumber) + ", THE CHAIN OF ENTRIES ENDS AT ENTRY " +
             number(last));
-  const bool memoWrong = v.memoNextRecord < static_cast<double>(totals_.memoInUse + 1);
+  const double memo = v.memoNextRecord;
+  const bool memoLow = memo < static_cast<double>(totals_.memoInUse + 1);
+  const bool memoHigh = memo > static_cast<double>(nextBlockStart(totals_));
+  const bool memoWrong = memoLow || memoHigh;
   if (memoWrong)
     add(FindingKind::MemoPointer, 0,
-        "FREE MEMO RECORD IS " + number(v.memoNextRecord) +
-            ", BUT MEMOS USE THE MEMO FILE UP TO RECORD " + std::to_string(totals_.memoInUse));
+        "FREE MEMO RECORD IS " + number(memo) +
+            (memoLow ? ", BUT MEMOS USE THE MEMO FILE UP TO RECORD "
+                     : ", FAR PAST THE LAST MEMO RECORD IN USE, RECORD ") +
+            std::to_string(totals_.memoInUse));
   if (!mending()) return;
   if (countWrong) catalog::storeEntryCount(files_.header, count);
   if (lastWrong) catalog::storeLastEntry(files_.header, last);

@@ -35,6 +35,12 @@ struct WalkTotals {
   std::uint64_t nextMemo = 0;  // Mend: the free memo record after the copies
 };
 
+// Where the next new memo block belongs: the first block start past every
+// memo record in use. The free memo record must lie from just past them to
+// there: lower, a new memo would land on an old one; higher, it would leave
+// a gap (and a damaged pointer could make a huge file).
+std::uint64_t nextBlockStart(const WalkTotals& totals);
+
 class EntryWalk {
  public:
   // Mend: new memo blocks start at `copyStart` (past every memo in use, as a

@@ -61,6 +61,7 @@ void NewIndexFiles::build(IndexKind k, KeySorter& sorted, const Progress& progre
                                        std::string(ndx::codeMeaning(rc)) + ")"));
 
   ProgressStep step{Phase::BuildingIndex, 0, sorted.size(), 0, static_cast<int>(slot)};
+  tell(progress, step);
   const std::size_t length = catalog::indexKeyLength(k);
   std::string key;
   KeyItem item;
@@ -82,6 +83,8 @@ void NewIndexFiles::build(IndexKind k, KeySorter& sorted, const Progress& progre
   if (report.entries != sorted.size())
     throw WorkError(failureText(k, "HOLDS " + std::to_string(report.entries) + " KEYS OF " +
                                        std::to_string(sorted.size())));
+  step.done = sorted.size();
+  tell(progress, step);
 }
 
 void NewIndexFiles::putInPlace() {

@@ -8,18 +8,20 @@
 // a second check, whose findings the result reports.
 #include "catalog/record_access.h"
 #include "utility/backup.h"
-#include "utility/entry_rules.h"
 #include "utility/work.h"
 #include "utility/work_steps.h"
 
 namespace utility {
 namespace {
 
-// Where copied memo blocks go: the free memo record when it lies past every
-// memo in use, else the first block start past them.
+// Where copied memo blocks go: the free memo record when it is sound, else
+// the first block start past every memo in use.
 std::uint64_t copyStart(const CatalogueFiles& files, const WalkTotals& plan) {
-  const std::uint64_t stored = catalog::recordNumberOf(files.values.memoNextRecord);
-  return stored > plan.memoInUse ? stored : blockStartFrom(plan.memoInUse + 1);
+  const double stored = files.values.memoNextRecord;
+  const std::uint64_t next = nextBlockStart(plan);
+  if (stored >= static_cast<double>(plan.memoInUse + 1) && stored <= static_cast<double>(next))
+    return catalog::recordNumberOf(files.values.memoNextRecord);
+  return next;
 }
 
 // Tells the progress but never stops.

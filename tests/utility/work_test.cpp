@@ -1,0 +1,221 @@
+// The work of the utilities program beside the catalogue program: indexes
+// built by "index on" stay in step with what the catalogue program saves;
+// the lock keeps writing work away while the catalogue is open; stopped work
+// leaves every file as it was; a check creates nothing; captions land where
+// the catalogue program reads them.
+#include <fstream>
+#include <map>
+
+#include "catalog/header_file.h"
+#include "utility_fixture.h"
+
+namespace utility_test {
+namespace {
+
+using utility::Outcome;
+
+std::string entry(const std::string& cat, const std::string& country, const std::string& denom) {
+  return cat + "<Enter>" + country + "<Enter>" + denom + "<Enter><Enter><Enter><Enter><F5>";
+}
+
+// Every file of the folder (not its subfolders) with its bytes.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+TEST(Work, IndexesTurnedOnStayInStepWithTheCataloguesSaves) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(5));
+  utility::WorkResult on = u.indexes(true);
+  ASSERT_EQ(on.outcome, Outcome::Done) << on.message;
+  EXPECT_EQ(on.message, "INDEXES BUILT (5, 5 AND 5 KEYS). THE INDEX IS ON.");
+  EXPECT_EQ(u.program.record("CATSETUP.SET", 22, 2)[0], 1);
+  // New entries (one with blank keys), a changed country, a deleted and an
+  // emptied entry, all through the catalogue program's own screens.
+  u.program.run("1" + entry("N6", "FRANCE", "1F") + entry("", "FRANCE", "") + entry("", "", "") +
+                "<F10>");
+  EXPECT_EQ(u.program.text(25, 33, 15), " INDEX [ ON  ] ");
+  u.program.run("21<Enter><Down><Del><Del><Del><Del><Del>ITALY<F5><Esc>");
+  u.program.run("23<Enter><F4>");
+  u.program.run("24<Enter><F4><F4>");
+  u.program.run("<Esc>");
+  utility::WorkResult r = u.check();
+  EXPECT_TRUE(r.allWell()) << joined(r.report);
+  EXPECT_EQ(r.report.front(),
+            "CHECK OF CATALOG STAMPS: 8 RECORDS (6 SAVED, 1 DELETED), LEVEL COLLECTOR");
+  // A rebuild drops the keys of the deleted and emptied entries; still in order.
+  ASSERT_EQ(u.rebuild().outcome, Outcome::Done);
+  EXPECT_TRUE(u.check().allWell());
+}
+
+TEST(Work, WritingWorkIsRefusedWhileTheCatalogueIsOpen) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(3));
+  u.program.run("1");  // the catalogue program stays at its new-entry screen
+  const std::string busy =
+      "THE CATALOG STAMPS IS IN USE BY ANOTHER PROGRAM. LEAVE IT THERE AND TRY AGAIN.";
+  const auto before = filesIn(u.dir());
+  for (auto work : {+[](UtilityCatalogue& x) { return x.repair(); },
+                    +[](UtilityCatalogue& x) { return x.rebuild(); },
+                    +[](UtilityCatalogue& x) { return x.indexes(true); },
+                    +[](UtilityCatalogue& x) { return x.indexes(false); },
+                    +[](UtilityCatalogue& x) {
+                      return utility::storeCaptions(x.fs, catalog::FieldLabels::defaults());
+                    }}) {
+    utility::WorkResult r = work(u);
+    EXPECT_EQ(r.outcome, Outcome::Busy);
+    EXPECT_EQ(r.message, busy);
+  }
+  EXPECT_EQ(filesIn(u.dir()), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(u.dir()), {}),
+            static_cast<long>(before.size()))
+      << "no backup folder either";
+  EXPECT_EQ(u.check().outcome, Outcome::Done) << "a check only reads";
+  u.program.run("<Esc>");  // the catalogue program ends and gives up its lock
+  EXPECT_EQ(u.repair().outcome, Outcome::Done);
+  // Writing work of another utilities program keeps even a check away.
+  catalog::Catalog other(u.fs);
+  catalog::DerivedNames names = catalog::deriveFileSet("STAMPS.DAT");
+  other.setFileSet(names.fileSet);
+  ASSERT_TRUE(other.lock(platform::FileLock::Mode::Exclusive, false));
+  EXPECT_EQ(u.check().outcome, Outcome::Busy);
+  EXPECT_EQ(u.rebuild().outcome, Outcome::Busy);
+}
+
+TEST(Work, StoppedWorkLeavesEveryFileAsItWas) {
+  struct Case {
+    std::string name;
+    std::function<utility::WorkResult(UtilityCatalogue&, const utility::Progress&)> run;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"rebuild", [](auto& u, auto& p) { return utility::rebuildIndexes(u.fs, u.options, p); },
+       "STOPPED: THE INDEX FILES ARE AS THEY WERE."},
+      {"index on",
+       [](auto& u, auto& p) { return utility::switchIndexes(u.fs, true, u.options, p); },
+       "STOPPED: THE INDEX FILES ARE AS THEY WERE AND THE INDEX IS OFF."},
+      {"repair", [](auto& u, auto& p) { return utility::repairCatalogue(u.fs, u.options, p); },
+       "STOPPED BEFORE ANYTHING WAS CHANGED."},
+      {"check", [](auto& u, auto& p) { return utility::checkCatalogue(u.fs, u.options, p); },
+       "CHECK STOPPED."},
+  };
+  int stops = 0;
+  for (const Case& c : cases) {
+    for (utility::Phase phase : {utility::Phase::Backup, utility::Phase::ReadingEntries,
+                                 utility::Phase::BuildingIndex, utility::Phase::CheckingIndex}) {
+      SCOPED_TRACE(c.name + " at phase " + std::string(utility::phaseText(phase)));
+      UtilityCatalogue u;
+      u.makeBase();
+      testing_support::storeCountAndLevel(u.program, 2, 3);  // something to mend
+      u.setIndexSwitch(false);
+      const auto before = filesIn(u.dir());
+      bool stopped = false;
+      utility::Progress stopAt = [&](const utility::ProgressStep& step) {
+        // Past the first report of the phase, so that some work was done.
+        if (step.phase == phase && step.done > 0) stopped = true;
+        return !stopped;
+      };
+      u.options.sortBudget = 0;  // runs on the disk too
+      utility::WorkResult r = c.run(u, stopAt);
+      if (!stopped) {
+        EXPECT_EQ(r.outcome, Outcome::Done);
+        continue;
+      }
+      ++stops;
+      EXPECT_EQ(r.outcome, Outcome::Stopped);
+      EXPECT_EQ(r.message.substr(0, c.message.size()), c.message);
+      EXPECT_EQ(filesIn(u.dir()), before);
+      if (phase == utility::Phase::Backup) {
+        EXPECT_TRUE(r.backupFolder.empty());
+      }
+    }
+  }
+  EXPECT_EQ(stops, 2 + 2 + 3 + 1);
+}
+
+TEST(Work, ACheckCreatesNoFile) {
+  UtilityCatalogue u;
+  utility::WorkResult r = u.check();
+  EXPECT_TRUE(r.allWell()) << joined(r.report);
+  EXPECT_EQ(r.report.front(),
+            "CHECK OF CATALOG STAMPS: 0 RECORDS (0 SAVED, 0 DELETED), LEVEL COLLECTOR");
+  EXPECT_EQ(r.report[1], "THE INDEXES ARE OFF, SO THEIR FILES ARE NOT CHECKED.");
+  EXPECT_TRUE(std::filesystem::is_empty(u.dir()));
+}
+
+TEST(Work, IndexesOffKeepsTheFilesAndADigitInTheNameAllowsNone) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  const auto files = filesIn(u.dir());
+  utility::WorkResult off = u.indexes(false);
+  EXPECT_EQ(off.message, "THE INDEX IS OFF. THE INDEX FILES ARE KEPT.");
+  EXPECT_EQ(u.program.record("CATSETUP.SET", 22, 2)[0], 0);
+  EXPECT_EQ(filesIn(u.dir()).at("STAMPS02.NDX"), files.at("STAMPS02.NDX"));
+
+  base::Bytes rec1(22, 0);
+  base::putText(rec1, 4, 14, "COINS2.DAT");
+  u.program.writeRecord("CATSETUP.SET", 22, 1, rec1);
+  for (auto r : {u.indexes(true), u.rebuild()}) {
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.message, "THE CATALOG NAME COINS2 HOLDS A DIGIT, SO IT CAN HAVE NO INDEXES.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(u.dir() / "COINS201.NDX"));
+  utility::WorkResult check = u.check();
+  EXPECT_EQ(check.report[1], "THE CATALOG NAME COINS2 HOLDS A DIGIT, SO IT CAN HAVE NO INDEXES.");
+}
+
+TEST(Work, CaptionsAreStoredWhereTheCatalogueReadsThem) {
+  UtilityCatalogue u;
+  catalog::FieldLabels labels;
+  ASSERT_EQ(utility::readCaptions(u.fs, labels).outcome, Outcome::Done);
+  EXPECT_EQ(labels.text, catalog::FieldLabels::defaults().text);
+  labels.text[catalog::DescriptionCaption] = "TOPIC";
+  labels.text[catalog::CostCaption] = "PRICE PAID";  // cut to 4
+  ASSERT_EQ(utility::storeCaptions(u.fs, labels).outcome, Outcome::Done);
+  EXPECT_EQ(base::getText(u.program.record("STAMPS.MDR", 17, 2), 0, 14), "TOPIC         ");
+  EXPECT_EQ(base::getText(u.program.record("STAMPS.MDR", 17, 14), 0, 14), "PRIC          ");
+  EXPECT_EQ(base::getText(u.program.record("STAMPS.MDR", 17, 9), 0, 14), "GUM CONDITION ");
+  catalog::FieldLabels back;
+  utility::readCaptions(u.fs, back);
+  EXPECT_EQ(back.text[catalog::DescriptionCaption], "TOPIC      ");
+  EXPECT_EQ(back.text[catalog::CostCaption], "PRIC");
+  u.program.run("");
+  EXPECT_EQ(u.program.state().labels.text[catalog::DescriptionCaption], "TOPIC      ");
+}
+
+TEST(Work, ASmallSortBudgetFindsWhatALargeOneFinds) {
+  UtilityCatalogue u;
+  auto fields = testing_support::numberedEntries(30000);
+  testing_support::storeEntries(u.program, fields);
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  for (int i = 0; i < 30000; i += 1000) fields[static_cast<std::size_t>(i)].denomination = "NEW";
+  testing_support::storeEntries(u.program, fields);
+  utility::WorkResult large = u.check();
+  u.options.sortBudget = 0;
+  utility::WorkResult small = u.check();
+  EXPECT_EQ(large.findings.total(), 60u) << "30 missing and 30 stale denomination keys";
+  EXPECT_EQ(joined(small.report), joined(large.report));
+  ASSERT_EQ(u.rebuild().outcome, Outcome::Done);
+  EXPECT_TRUE(u.check().allWell());
+}
+
+TEST(Work, OnlyTheFirstFindingsAreListedAndAllAreCounted) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(40));
+  for (std::uint32_t n = 1; n <= 40; ++n) u.setStatus(n, 7);
+  u.options.findingsListed = 25;
+  utility::WorkResult r = u.check();
+  EXPECT_EQ(r.findings.count(utility::FindingKind::Status), 40u);
+  EXPECT_EQ(r.findings.listed().size(), 25u);
+  EXPECT_EQ(r.report.back(), "40 FINDINGS. THE FIRST 25 ARE LISTED.");
+}
+
+}  // namespace
+}  // namespace utility_test
