@@ -60,7 +60,8 @@ void CatalogueFiles::open(platform::FileSystem& fs, const CatalogueInUse& c, Acc
   if (ec) mainBytes = 0;
   if (catalog::hasSecondPage(values.levelCode))
     openFile(secondPage, fs, c.files.secondPageFile, catalog::SecondPageRecordLength, access);
-  openFile(memo, fs, c.files.memoFile, catalog::memo::RecordLength, access);
+  // Without a memo file no memo block can lie in one, so none is made.
+  openFile(memo, fs, c.files.memoFile, catalog::memo::RecordLength, Access::Read);
 }
 
 void CatalogueFiles::close() noexcept {

@@ -42,6 +42,7 @@ std::filesystem::path indexPath(const platform::FileSystem& fs, const CatalogueI
 enum class Access {
   Read,       // only files that exist are opened; nothing is created
   ReadWrite,  // missing files are created empty, as the catalogue program does
+              // (the memo file excepted: only a memo command makes one)
 };
 
 // The record files of a catalogue, opened for the work; files not opened

@@ -65,7 +65,7 @@ void EntryWalk::checkStatus(std::uint32_t n, MainRecord& r, bool& changed) {
   ++totals_.otherStatus;
   add(FindingKind::Status, n,
       entryPrefix(n) + "STATUS WORD IS " + std::to_string(s) +
-          "; ONLY 0 (EMPTY), 2 (SAVED) AND 9 (DELETED) ARE WRITTEN");
+          "; THE CATALOG WRITES ONLY 0, 2 AND 9");
   r.setStatus(mendedStatus(s));
   changed = true;
 }

@@ -1,0 +1,78 @@
+#include "utility_screens/progress_screen.h"
+
+#include "base/numbers.h"
+#include "shell/conventions.h"
+#include "utility/index_check.h"
+
+namespace utility_screens {
+namespace {
+
+constexpr int Column = 10;
+constexpr int BarWidth = 60;
+constexpr char Done = static_cast<char>(219);
+constexpr char ToDo = static_cast<char>(176);
+
+std::string fitted(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string trimmed(const std::string& s) {
+  std::size_t from = s.find_first_not_of(' ');
+  return from == std::string::npos ? std::string() : s.substr(from);
+}
+
+std::string countText(const utility::ProgressStep& step) {
+  using utility::Phase;
+  const std::string of =
+      step.total > 0 ? " OF " + trimmed(base::formatEntryNumber(static_cast<double>(step.total)))
+                     : std::string();
+  const std::string done = trimmed(base::formatEntryNumber(static_cast<double>(step.done)));
+  switch (step.phase) {
+    case Phase::ReadingEntries:
+    case Phase::Mending:
+      return "ENTRY " + trimmed(base::formatEntryNumber(step.entry)) + of;
+    case Phase::BuildingIndex:
+    case Phase::CheckingIndex:
+      return utility::indexTitle(static_cast<catalog::IndexKind>(step.index)) + " INDEX, KEY " +
+             done + of;
+    case Phase::Backup:
+      break;
+  }
+  return trimmed(base::formatEntryNumber(static_cast<double>(step.done / 1024))) + " KB" +
+         (step.total > 0
+              ? " OF " + trimmed(base::formatEntryNumber(static_cast<double>(step.total / 1024))) +
+                    " KB"
+              : std::string());
+}
+
+}  // namespace
+
+std::string progressBar(std::uint64_t done, std::uint64_t total, int width) {
+  std::uint64_t filled = total == 0 ? 0 : std::min<std::uint64_t>(done, total) * width / total;
+  return std::string(filled, Done) + std::string(width - filled, ToDo);
+}
+
+utility::Progress progressScreen(UtilityContext& u, std::string_view title) {
+  shell::Context& ctx = u.shell;
+  shell::normalColors(ctx);
+  ctx.screen.cls();
+  shell::workScreenTitle(ctx, title);
+  shell::legend(ctx, 25, 1, " Esc - STOP ");
+  return [&ctx](const utility::ProgressStep& step) {
+    auto& scr = ctx.screen;
+    scr.printAt(8, Column, fitted(std::string(utility::phaseText(step.phase)), BarWidth));
+    scr.printAt(10, Column, fitted(countText(step), BarWidth));
+    scr.printAt(12, Column, progressBar(step.done, step.total, BarWidth));
+    scr.locate(25, 13);
+    while (auto key = ctx.keyboard.poll()) {
+      if (key->is(console::keys::Esc)) {
+        scr.printAt(14, Column, "STOPPING...");
+        return false;
+      }
+    }
+    return true;
+  };
+}
+
+}  // namespace utility_screens

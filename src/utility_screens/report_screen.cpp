@@ -1,0 +1,101 @@
+#include "utility_screens/report_screen.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "base/dos_error.h"
+#include "shell/conventions.h"
+#include "utility/work_error.h"
+
+namespace utility_screens {
+namespace {
+
+namespace keys = console::keys;
+
+std::string fitted(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Writes the lines; the message says how it went.
+std::string writeReport(UtilityContext& u, const std::vector<std::string>& lines,
+                        const std::string& fileName) {
+  try {
+    std::ofstream out(u.fs().resolve(fileName), std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+    out.flush();
+    if (!out) return "CANNOT WRITE " + fileName + ".";
+    return "REPORT WRITTEN TO " + fileName + ".";
+  } catch (const base::DosError& e) {
+    return "CANNOT WRITE " + fileName + ": " + utility::fileErrorText(e.number);
+  }
+}
+
+void drawPage(shell::Context& ctx, const std::vector<std::string>& shown, std::size_t top) {
+  auto& scr = ctx.screen;
+  for (int row = 0; row < ReportRows; ++row) {
+    const std::size_t at = top + static_cast<std::size_t>(row);
+    scr.printAt(ReportTop + row, 1, fitted(at < shown.size() ? shown[at] : "", ReportWidth + 1));
+  }
+}
+
+std::string linesText(std::size_t top, std::size_t count) {
+  if (count == 0) return "";
+  const std::size_t last = std::min(count, top + ReportRows);
+  return "LINES " + std::to_string(top + 1) + "-" + std::to_string(last) + " OF " +
+         std::to_string(count);
+}
+
+}  // namespace
+
+std::vector<std::string> wrapReport(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    std::string rest = line;
+    bool first = true;
+    do {
+      const std::size_t width = first ? ReportWidth : ReportWidth - 2;
+      std::size_t cut = rest.size() <= width ? rest.size() : rest.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = std::min(width, rest.size());
+      out.push_back((first ? "" : "  ") + rest.substr(0, cut));
+      rest = rest.substr(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());
+      first = false;
+    } while (!rest.empty());
+  }
+  return out;
+}
+
+void showReport(UtilityContext& u, std::string_view title, const std::vector<std::string>& lines,
+                const std::string& fileName) {
+  shell::Context& ctx = u.shell;
+  auto& scr = ctx.screen;
+  const std::vector<std::string> shown = wrapReport(lines);
+  shell::normalColors(ctx);
+  scr.cls();
+  shell::workScreenTitle(ctx, title);
+  shell::legend(ctx, 25, 1, " Up Down PgUp PgDn - SCROLL ");
+  shell::legend(ctx, 25, 33, " F2 - WRITE TO FILE ");
+  shell::legend(ctx, 25, 67, " Esc - MENU ");
+  const std::size_t lastTop = shown.size() > ReportRows ? shown.size() - ReportRows : 0;
+  std::size_t top = 0;
+  std::string status;
+  while (true) {
+    drawPage(ctx, shown, top);
+    scr.printAt(24, 1, fitted(status.empty() ? linesText(top, shown.size()) : status, 79));
+    scr.locate(24, 1);
+    console::Key key = ctx.keyboard.wait();
+    status.clear();
+    if (key.is(keys::Esc)) return;
+    if (key.is(keys::F2)) status = writeReport(u, lines, fileName);
+    if (!key.isExtended()) continue;
+    if (key.scan == keys::Down && top < lastTop) ++top;
+    if (key.scan == keys::Up && top > 0) --top;
+    if (key.scan == keys::PgDn) top = std::min(lastTop, top + ReportRows);
+    if (key.scan == keys::PgUp) top = top > ReportRows ? top - ReportRows : 0;
+    if (key.scan == keys::Home) top = 0;
+    if (key.scan == keys::End) top = lastTop;
+  }
+}
+
+}  // namespace utility_screens

@@ -1,0 +1,35 @@
+// The report of a check or a repair, on a screen that scrolls, and written
+// to a text file on request.
+//
+//   row 1      work screen title
+//   rows 3-22  twenty report lines; a line longer than 78 columns goes on
+//              below, indented by two
+//   row 24     "LINES 1-20 OF 45", or what F2 did
+//   row 25     " Up Down PgUp PgDn - SCROLL ", " F2 - WRITE TO FILE ",
+//              " Esc - MENU " in reverse
+//
+// F2 writes the report as lines ended by carriage return and line feed (as
+// the catalogue program's report files are) into the file `fileName` (a DOS
+// name, such as STAMPS.CHK) beside the catalogue, replacing an older one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "utility_screens/utility_context.h"
+
+namespace utility_screens {
+
+inline constexpr int ReportTop = 3;
+inline constexpr int ReportRows = 20;
+inline constexpr int ReportWidth = 78;
+
+// The report's lines as the screen shows them.
+std::vector<std::string> wrapReport(const std::vector<std::string>& lines);
+
+// Shows the report until Esc (or F10).
+void showReport(UtilityContext& u, std::string_view title, const std::vector<std::string>& lines,
+                const std::string& fileName);
+
+}  // namespace utility_screens

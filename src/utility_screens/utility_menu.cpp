@@ -1,0 +1,118 @@
+#include "utility_screens/utility_menu.h"
+
+#include "base/dos_error.h"
+#include "shell/conventions.h"
+#include "utility/work_error.h"
+#include "utility_screens/captions_screen.h"
+#include "utility_screens/work_screens.h"
+
+namespace utility_screens {
+namespace {
+
+namespace keys = console::keys;
+
+constexpr int FirstItemRow = 5;
+constexpr int ItemColumn = 28;
+constexpr int AnswerRow = 18;
+constexpr int AnswerColumn = 48;
+constexpr std::string_view Title = "    C A T A L O G   U T I L I T I E S    ";
+
+std::string fitted(const std::string& text, std::size_t width) {
+  std::string out = text.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+int itemCount() { return static_cast<int>(menuItems().size()); }
+
+void drawItem(shell::Context& ctx, int item, bool selected) {
+  if (selected)
+    shell::reverseColors(ctx);
+  else
+    shell::normalColors(ctx);
+  ctx.screen.printAt(FirstItemRow + 2 * (item - 1), ItemColumn, menuItems()[item - 1].text);
+  shell::normalColors(ctx);
+}
+
+void drawMenu(shell::Context& ctx, int selected) {
+  auto& scr = ctx.screen;
+  const shell::RunState& s = ctx.state;
+  shell::normalColors(ctx);
+  scr.setBorderColor(0);
+  scr.cls();
+  scr.locate(1, 1);
+  shell::titleBar(ctx);
+  scr.print(Title);
+  shell::titleBar(ctx);
+  scr.printAt(3, 18,
+              " CATALOG [ " + fitted(s.catalogDisplayName, 9) + " ]  LEVEL [ " +
+                  fitted(s.levelName, 12) + " ] ");
+  for (int item = 1; item <= itemCount(); ++item) drawItem(ctx, item, item == selected);
+  shell::legend(ctx, 25, 33, " INDEX [     ] ");
+  shell::reverseColors(ctx);
+  scr.printAt(25, 42, s.indexOn ? "ON " : "OFF");
+  shell::normalColors(ctx);
+  shell::legend(ctx, 25, 57, " F10 - BACK TO CATALOG ");
+  scr.printAt(AnswerRow, 30, "Select a function: ");
+}
+
+// Runs item `item`; a file error that the work did not report itself is
+// shown here, and the menu goes on.
+void start(UtilityContext& u, int item) {
+  try {
+    menuItems()[item - 1].run(u);
+  } catch (const base::DosError& e) {
+    outcomeScreen(u, menuItems()[item - 1].text, utility::fileErrorText(e.number));
+  }
+}
+
+}  // namespace
+
+const std::vector<MenuItem>& menuItems() {
+  static const std::vector<MenuItem> items = {
+      {" <1> Indexes On ", indexesOnScreen},    {" <2> Indexes Off ", indexesOffScreen},
+      {" <3> Rebuild Indexes ", rebuildScreen}, {" <4> Captions ", captionsScreen},
+      {" <5> Check Catalog ", checkScreen},     {" <6> Repair Catalog ", repairScreen},
+  };
+  return items;
+}
+
+void runUtilityMenu(UtilityContext& u) {
+  shell::Context& ctx = u.shell;
+  auto& scr = ctx.screen;
+  int selected = 1;
+  bool redraw = true;
+  while (true) {
+    if (redraw) {
+      loadCatalogueState(u);
+      drawMenu(ctx, selected);
+      redraw = false;
+    }
+    scr.locate(AnswerRow, AnswerColumn);
+    scr.showCursor(true);
+    shell::normalColors(ctx);
+    console::Key key = ctx.keyboard.wait();
+    if (key.isExtended()) {
+      const int step = key.scan == keys::Down ? 1 : key.scan == keys::Up ? -1 : 0;
+      if (step == 0) continue;
+      drawItem(ctx, selected, false);
+      selected = (selected - 1 + step + itemCount()) % itemCount() + 1;
+      drawItem(ctx, selected, true);
+      continue;
+    }
+    if (key.is(keys::Esc)) return;
+    scr.printAt(AnswerRow, AnswerColumn, " FUNCTION LOADING ");
+    int item = 0;
+    if (key.is(keys::Enter)) item = selected;
+    if (key.ch >= '1' && key.ch < '1' + itemCount()) item = key.ch - '0';
+    if (item == 0) {
+      scr.blank(AnswerRow, AnswerColumn, 30);
+      continue;
+    }
+    start(u, item);
+    ctx.keyboard.discardOne();  // the Enter that an F10 left behind
+    redraw = true;
+  }
+}
+
+}  // namespace utility_screens

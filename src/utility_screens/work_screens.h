@@ -1,0 +1,23 @@
+// The menu's work: each runs its work from the utility library with the
+// progress screen, then shows how it went and returns to the menu.
+//
+// The outcome screen (index on, off, rebuild, and every refusal or failure)
+// writes the work's message from row 10, column 10, wrapped at 60 columns,
+// then "Push any key for menu... " two rows below it. A check and a repair
+// end on the report screen instead; a repair first asks whether to go on.
+#pragma once
+
+#include "utility_screens/utility_context.h"
+
+namespace utility_screens {
+
+void indexesOnScreen(UtilityContext& u);
+void indexesOffScreen(UtilityContext& u);
+void rebuildScreen(UtilityContext& u);
+void checkScreen(UtilityContext& u);
+void repairScreen(UtilityContext& u);
+
+// The outcome screen for `message` under `title`.
+void outcomeScreen(UtilityContext& u, std::string_view title, const std::string& message);
+
+}  // namespace utility_screens

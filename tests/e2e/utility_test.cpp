@@ -1,0 +1,152 @@
+// The utilities program itself: reached from the catalogue program's item 4
+// and handing back to it, in a tmux pane; and its command line outside a
+// terminal, with the exit status a script sees.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string kUtility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
+
+bool built() { return std::filesystem::exists(kStamps) && std::filesystem::exists(kUtility); }
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the utility with `args` in `dir`, standard input from /dev/null.
+Result utility(const std::string& dir, const std::string& args) {
+  testing_support::TempDir scratch;
+  const std::string err = (scratch / "err").string();
+  std::string command =
+      "cd '" + dir + "' && '" + kUtility + "' " + args + " </dev/null 2>'" + err + "'";
+  Result r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) r.out += buffer;
+  int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err);
+  r.err.assign(std::istreambuf_iterator<char>(in), {});
+  return r;
+}
+
+// Record 1 of a new catalogue: one saved entry, chained to itself, and a
+// header that counts it.
+void storeOneEntry(const std::string& dir, double count) {
+  std::string record(136, ' ');
+  record.replace(0, 6, "FRANCE");
+  record.replace(106, 4, std::string("\0\0\0\x81", 4));  // next entry 1
+  record.replace(110, 4, std::string(4, '\0'));
+  record.replace(114, 4, std::string("\0\0\0\x81", 4));  // previous entry 1
+  record.replace(134, 2, std::string("\x02\0", 2));
+  std::ofstream(dir + "/STAMPS.DAT", std::ios::binary) << record;
+  std::string header(17 * 5, '\0');
+  header[17 * 0 + 9] = static_cast<char>(count == 1 ? 0x81 : 0x82);  // MBF double 1 or 2
+  header.replace(17 * 4 + 2, 8, std::string("\0\0\0\x81    ", 8));   // last entry 1
+  std::ofstream(dir + "/STAMPS.MDR", std::ios::binary) << header;
+}
+
+TEST(UtilityHandOver, MenuItem4ReachesTheUtilitiesAndF10ComesBack) {
+  if (!built()) GTEST_SKIP() << "stamps and stamps-utility are not built yet";
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession s(std::vector<std::string>{kStamps});
+  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+  s.sendKeys({"4"});
+  ASSERT_TRUE(s.waitFor("C A T A L O G   U T I L I T I E S")) << s.screenText();
+  EXPECT_EQ(s.cells(5, 28, 16), " <1> Indexes On ");
+  EXPECT_EQ(s.cells(3, 18, 22), " CATALOG [ STAMPS    ]");
+  // Indexes on, from the utilities' menu, then back to the catalogue.
+  s.sendKeys({"1"});
+  ASSERT_TRUE(s.waitFor("THE INDEX IS ON.")) << s.screenText();
+  s.sendKeys({"Enter"});
+  ASSERT_TRUE(s.waitUntil([&] { return s.cells(25, 33, 15) == " INDEX [ ON  ] "; }))
+      << s.screenText();
+  s.sendKeys({"F10"});
+  ASSERT_TRUE(s.waitFor("F O R   S T A M P   C O L L E C T O R S")) << s.screenText();
+  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+  EXPECT_TRUE(s.waitUntil([&] { return s.cells(25, 33, 15) == " INDEX [ ON  ] "; }))
+      << "the catalogue reads the switch the utilities set" << s.screenText();
+  EXPECT_FALSE(s.exited());
+  s.sendKeys({"F10"});
+  ASSERT_TRUE(s.waitForExit()) << s.screenText();
+  EXPECT_EQ(s.exitStatus(), 0);
+}
+
+TEST(UtilityCommandLine, ExitStatusTellsAScriptHowItWent) {
+  if (!built()) GTEST_SKIP() << "stamps-utility is not built yet";
+  testing_support::TempDir dir;
+  const std::string d = dir.path().string();
+  Result help = utility(d, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: stamps-utility [--dir FOLDER] [COMMAND]", 0), 0u);
+  Result version = utility(d, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("stamps-utility ", 0), 0u);
+  for (std::string bad : {"bogus", "index", "index up", "--colour", "check extra", "--dir"}) {
+    Result r = utility(d, bad);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("Usage: stamps-utility"), std::string::npos) << bad;
+  }
+  Result menu = utility(d, "");
+  EXPECT_EQ(menu.status, 1);
+  EXPECT_NE(menu.err.find("standard input is not a terminal"), std::string::npos);
+  Result noFolder = utility(d, "--dir " + d + "/none check");
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_NE(noFolder.err.find("no folder"), std::string::npos);
+
+  storeOneEntry(d, 2);  // the count says 2, the file holds 1 entry
+  Result found = utility("/", "--dir '" + d + "' check");
+  EXPECT_EQ(found.status, 1);
+  EXPECT_NE(found.out.find("ENTRY COUNT IS 2, THE LAST RECORD IN USE IS ENTRY 1"),
+            std::string::npos)
+      << found.out;
+  Result repaired = utility(d, "repair");
+  EXPECT_EQ(repaired.status, 0) << repaired.out << repaired.err;
+  EXPECT_NE(repaired.out.find("NOTHING FOUND: THE CATALOG IS IN ORDER."), std::string::npos);
+  EXPECT_EQ(utility(d, "check").status, 0);
+  Result on = utility(d, "index on");
+  EXPECT_EQ(on.status, 0);
+  EXPECT_EQ(on.out, "INDEXES BUILT (0, 1 AND 0 KEYS). THE INDEX IS ON.\n");
+  EXPECT_EQ(utility(d, "rebuild").status, 0);
+  EXPECT_EQ(utility(d, "check").status, 0);
+  std::filesystem::remove(dir.path() / "STAMPS03.NDX");
+  Result missing = utility(d, "check");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("INDEX STAMPS03 (DENOMINATION): THE FILE IS MISSING"),
+            std::string::npos);
+  EXPECT_EQ(utility(d, "index off").status, 0);
+  EXPECT_EQ(utility(d, "check").status, 0) << "indexes that are off are not checked";
+}
+
+TEST(UtilityCommandLine, WritingWorkIsRefusedWhileTheCatalogueRuns) {
+  if (!built()) GTEST_SKIP() << "stamps and stamps-utility are not built yet";
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession s(std::vector<std::string>{kStamps});
+  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+  Result busy = utility(s.directory(), "rebuild");
+  EXPECT_EQ(busy.status, 1);
+  EXPECT_EQ(busy.err,
+            "stamps-utility: THE CATALOG STAMPS IS IN USE BY ANOTHER PROGRAM. LEAVE IT THERE AND "
+            "TRY AGAIN.\n");
+  EXPECT_FALSE(std::filesystem::exists(s.directory() + "/STAMPS01.NDX"));
+  EXPECT_EQ(utility(s.directory(), "check").status, 0) << "a check runs beside the catalogue";
+  s.sendKeys({"F10"});
+  ASSERT_TRUE(s.waitForExit()) << s.screenText();
+  EXPECT_EQ(utility(s.directory(), "rebuild").status, 0);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,75 @@
+// UtilityProgram: the menu of the utilities program in a temporary
+// directory, driven by a keyboard script, for scenario tests; and, beside it
+// in the same folder, the catalogue program (a CatalogueProgram), so a test
+// can go from one to the other as a user does.
+//
+// run() shows the menu from the beginning and returns true when the user
+// left it (the hand-over back to the catalogue program would follow), false
+// when the script ran out first.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "support/catalogue_program.h"
+#include "utility_screens/utility_menu.h"
+
+namespace testing_support {
+
+class UtilityProgram {
+ public:
+  // The catalogue program of the same folder.
+  CatalogueProgram catalogue;
+  utility::WorkOptions options;
+
+  bool run(std::string_view keys) {
+    screen_ = std::make_unique<console::Screen>();
+    script_ = std::make_unique<console::ScriptedKeyboard>(keys);
+    script_->onSnapshot([this] { snapshots.push_back(screen_->dump()); });
+    keyboard_ = std::make_unique<console::Keyboard>(*script_);
+    fs_ = std::make_unique<platform::FileSystem>(
+        catalogue.dir(), [](std::string_view) -> std::optional<std::string> { return {}; });
+    printer_ = std::make_unique<platform::Printer>(
+        [](std::string_view) -> std::optional<std::string> { return {}; });
+    catalog_ = std::make_unique<catalog::Catalog>(*fs_);
+    state_ = std::make_unique<shell::RunState>();
+    ctx_ = std::make_unique<shell::Context>(shell::Context{
+        *state_, *screen_, *keyboard_, *printer_, *catalog_, {}, {}, nullptr, {}, {}, {}});
+    utility_screens::UtilityContext u{*ctx_, options};
+    try {
+      utility_screens::runUtilityMenu(u);
+      return true;
+    } catch (const console::ScriptEnded&) {
+      return false;
+    }
+  }
+
+  const std::filesystem::path& dir() const { return catalogue.dir(); }
+  console::Screen& screen() { return *screen_; }
+  shell::RunState& state() { return *state_; }
+  // The context of the last run, for screens driven directly.
+  shell::Context& context() { return *ctx_; }
+  std::vector<std::string> snapshots;
+
+  std::string row(int r) const { return screen_->rowText(r); }
+  // `width` characters (code page 437 bytes) of the visible row from `column`.
+  std::string text(int r, int column, int width) const {
+    std::string bytes;
+    for (int c = column; c < column + width; ++c)
+      bytes += static_cast<char>(screen_->visibleCell(r, c).ch);
+    return bytes;
+  }
+  std::uint8_t attribute(int r, int column) const { return screen_->visibleCell(r, column).attr; }
+
+ private:
+  std::unique_ptr<console::Screen> screen_;
+  std::unique_ptr<console::ScriptedKeyboard> script_;
+  std::unique_ptr<console::Keyboard> keyboard_;
+  std::unique_ptr<platform::FileSystem> fs_;
+  std::unique_ptr<platform::Printer> printer_;
+  std::unique_ptr<catalog::Catalog> catalog_;
+  std::unique_ptr<shell::RunState> state_;
+  std::unique_ptr<shell::Context> ctx_;
+};
+
+}  // namespace testing_support
