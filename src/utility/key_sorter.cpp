@@ -103,7 +103,9 @@ KeySorter::~KeySorter() {
 void KeySorter::add(const KeyItem& item) {
   if (finished_) throw std::logic_error("KeySorter::add after finish");
   if (items_.size() == capacity_) spill();
-  if (items_.capacity() == 0) items_.reserve(std::min<std::size_t>(capacity_, 1 << 16));
+  // Reserved whole, so the buffer never grows by copying (which would hold
+  // it twice for a moment); pages the items never reach are never used.
+  if (items_.capacity() == 0) items_.reserve(capacity_);
   items_.push_back(item);
   ++count_;
 }

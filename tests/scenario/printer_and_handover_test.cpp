@@ -80,3 +80,30 @@ TEST(HandOver, ClosesIndexesRestoresTheTerminalAndStartsTheUtilities) {
 }
 
 }  // namespace
+
+namespace {
+
+// The utilities program may write the catalogue once it runs: the lock the
+// catalogue program holds while its files are open is given up before the
+// exec, and taken again when the exec fails and the menu goes on.
+TEST(HandOver, GivesUpTheCataloguesLockForTheUtilities) {
+  std::vector<bool> lockedAtExec;
+  TestProgram p([&lockedAtExec](shell::Context& ctx) {
+    ctx.exec = [&lockedAtExec, &ctx](const std::filesystem::path&) {
+      lockedAtExec.push_back(ctx.catalog.locked());
+      return ENOEXEC;
+    };
+  });
+  std::filesystem::create_directory(p.dir() / "bin");
+  auto utility = p.dir() / "bin" / "stamps-utility";
+  std::ofstream(utility) << "#!/bin/sh\n";
+  std::filesystem::permissions(utility, std::filesystem::perms::owner_all);
+  p.env["PATH"] = (p.dir() / "bin").string();
+  p.run("");
+  EXPECT_TRUE(p.context().catalog.locked()) << "held while the menu shows";
+  p.run("4");
+  EXPECT_EQ(lockedAtExec, std::vector<bool>{false});
+  EXPECT_TRUE(p.context().catalog.locked()) << "taken again after the failed start";
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// bench-utility: the utilities program's rebuild and check of a catalogue of
+// 1,000,000 entries, against a peer measured in the same run: reading the
+// same catalogue record by record through the record files and sorting its
+// three sets of keys in memory (16-byte items, std::sort), which is the
+// least any rebuild has to do.
+//
+// Printed: each time (best of three turns, taken in turn), the ratios
+// rebuild / peer (target at most 3) and check / rebuild (target at most 2),
+// and the peak memory of each, measured in a child process of its own. The
+// rebuild and the check run with the default sort budget and with a small
+// one that makes them merge runs from the disk, to show that memory stays at
+// the budget whatever the catalogue's size.
+//
+// usage: bench-utility [--entries N] [--dir FOLDER]   (default 1000000, $TMPDIR)
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalog/entry_keys.h"
+#include "catalog/header_file.h"
+#include "catalog/memo_block.h"
+#include "catalog/records.h"
+#include "platform/file_system.h"
+#include "platform/record_file.h"
+#include "utility/key_sorter.h"
+#include "utility/work.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void die(const std::string& why) {
+  std::fprintf(stderr, "bench-utility: %s\n", why.c_str());
+  std::exit(1);
+}
+
+platform::EnvLookup noEnv() {
+  return [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+}
+
+// A catalogue of `count` saved entries, chained and counted; one in a
+// hundred has a memo; the indexes are on. Written in big sequential writes.
+void makeCatalogue(const fs::path& dir, std::uint32_t count) {
+  static const char* countries[] = {"FRANCE",        "GERMANY",     "ITALY",   "SPAIN",
+                                    "GREAT BRITAIN", "NETHERLANDS", "BELGIUM", "SWITZERLAND",
+                                    "AUSTRIA",       "SWEDEN",      "NORWAY",  "DENMARK",
+                                    "PORTUGAL",      "GREECE",      "POLAND"};
+  std::mt19937 rng(1913);
+  std::ofstream main(dir / "STAMPS.DAT", std::ios::binary);
+  std::ofstream memo(dir / "STAMPS.MEM", std::ios::binary);
+  std::uint32_t memoNext = 1;
+  base::Bytes chunk;
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    catalog::MainRecord r;
+    r.set(catalog::mainfield::catalogNumber, std::to_string(rng() % 900000 + 1));
+    std::string country = countries[rng() % 15];
+    if (rng() % 4 == 0) country += " " + std::to_string(rng() % 50);
+    r.set(catalog::mainfield::country, country);
+    r.set(catalog::mainfield::denomination, std::to_string(rng() % 200) + "C");
+    r.set(catalog::mainfield::year, std::to_string(1840 + rng() % 180));
+    r.set(catalog::mainfield::description, "DESCRIPTION OF ENTRY " + std::to_string(n));
+    r.set(catalog::mainfield::value, std::to_string(rng() % 1000) + ".00");
+    r.setPreviousEntry(static_cast<float>(n == 1 ? 1 : n - 1));
+    r.setNextEntry(static_cast<float>(n == count ? n : n + 1));
+    r.setStatus(static_cast<std::int16_t>(catalog::Status::Saved));
+    if (n % 100 == 0) {
+      r.setMemoBlockStart(static_cast<float>(memoNext));
+      base::Bytes header = catalog::encodeBlockHeader(r.get(catalog::mainfield::catalogNumber),
+                                                      static_cast<std::int16_t>(n));
+      memo.write(reinterpret_cast<const char*>(header.data()), 66);
+      for (int line = 0; line < 20; ++line) {
+        base::Bytes l = catalog::encodeMemoLine("MEMO LINE " + std::to_string(line));
+        memo.write(reinterpret_cast<const char*>(l.data()), 66);
+      }
+      memoNext += 21;
+    }
+    chunk.insert(chunk.end(), r.bytes.begin(), r.bytes.end());
+    if (chunk.size() >= (1 << 20)) {
+      main.write(reinterpret_cast<const char*>(chunk.data()),
+                 static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+  }
+  main.write(reinterpret_cast<const char*>(chunk.data()),
+             static_cast<std::streamsize>(chunk.size()));
+  main.close();
+  memo.close();
+  platform::FileSystem files(dir, noEnv());
+  platform::RecordFile header;
+  header.open(files, "STAMPS.MDR", catalog::header::RecordLength);
+  catalog::storeEntryCount(header, count);
+  catalog::storeLastEntry(header, static_cast<float>(count));
+  catalog::storeMemoNextRecord(header, static_cast<float>(memoNext));
+  platform::RecordFile settings;
+  settings.open(files, "CATSETUP.SET", 22);
+  base::Bytes rec2(22, 0);
+  base::putWord(rec2, 0, 1);
+  settings.write(2, rec2);
+}
+
+// The peer: every record read through the record file, its three keys
+// packed and each set sorted in memory.
+void readAndSort(const fs::path& dir) {
+  platform::FileSystem files(dir, noEnv());
+  platform::RecordFile main;
+  main.open(files, "STAMPS.DAT", catalog::MainRecordLength);
+  std::array<std::vector<utility::KeyItem>, 3> keys;
+  const std::uint32_t records = main.recordCount();
+  for (auto& k : keys) k.reserve(records);
+  for (std::uint32_t n = 1; n <= records; ++n) {
+    catalog::MainRecord r{main.read(n)};
+    const catalog::EntryKeys fields = catalog::entryKeysOf(r);
+    for (catalog::IndexKind k : catalog::allIndexes) {
+      std::string key = catalog::indexKey(fields, k);
+      if (catalog::isIndexedKey(key))
+        keys[catalog::indexSlot(k)].push_back(utility::makeItem(key, n));
+    }
+  }
+  for (auto& k : keys) std::sort(k.begin(), k.end());
+  if (keys[0].empty()) die("no keys read");
+}
+
+struct Measure {
+  double seconds;
+  long peakKb;
+};
+
+// Runs `work` in a child process: its time (measured there) and its peak
+// memory.
+Measure inChild(const std::function<void()>& work) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) die("pipe failed");
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child < 0) die("fork failed");
+  if (child == 0) {
+    close(pipeEnds[0]);
+    auto start = Clock::now();
+    work();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (write(pipeEnds[1], &seconds, sizeof seconds) != sizeof seconds) _exit(2);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  double seconds = 0;
+  if (read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+  close(pipeEnds[0]);
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      seconds < 0)
+    die("a measured run failed");
+  return Measure{seconds, usage.ru_maxrss};
+}
+
+struct Turn {
+  std::string name;
+  std::function<void()> work;
+  double best = 1e30;
+  long peakKb = 0;
+};
+
+utility::WorkOptions budget(std::size_t bytes) {
+  utility::WorkOptions o;
+  o.sortBudget = bytes;
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint32_t entries = 1000000;
+  fs::path base = fs::temp_directory_path();
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--entries" && i + 1 < argc)
+      entries = static_cast<std::uint32_t>(std::stoul(argv[++i]));
+    else if (a == "--dir" && i + 1 < argc)
+      base = argv[++i];
+    else
+      die("usage: bench-utility [--entries N] [--dir FOLDER]");
+  }
+  std::string pattern = (base / "bench-utility-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + base.string());
+  const fs::path dir = pattern;
+  std::printf("catalogue of %u entries in %s\n", entries, dir.c_str());
+  inChild([&] { makeCatalogue(dir, entries); });
+
+  constexpr std::size_t Small = std::size_t{8} << 20;
+  auto run = [&dir](utility::WorkResult (*work)(platform::FileSystem&, const utility::WorkOptions&,
+                                                const utility::Progress&),
+                    std::size_t bytes) {
+    return [&dir, work, bytes] {
+      platform::FileSystem files(dir, noEnv());
+      utility::WorkResult r = work(files, budget(bytes), {});
+      if (r.outcome != utility::Outcome::Done || !r.findings.empty()) die(r.message);
+    };
+  };
+  std::vector<Turn> turns = {
+      {"read and sort in memory (peer)", [&] { readAndSort(dir); }},
+      {"rebuild, 64 MiB sort budget", run(utility::rebuildIndexes, std::size_t{64} << 20)},
+      {"rebuild, 8 MiB budget (merge)", run(utility::rebuildIndexes, Small)},
+      {"check, 64 MiB sort budget", run(utility::checkCatalogue, std::size_t{64} << 20)},
+      {"check, 8 MiB budget (merge)", run(utility::checkCatalogue, Small)},
+  };
+  turns[1].work();  // the indexes exist before the first check
+  for (int round = 0; round < 3; ++round) {
+    for (Turn& t : turns) {
+      Measure m = inChild(t.work);
+      t.best = std::min(t.best, m.seconds);
+      t.peakKb = std::max(t.peakKb, m.peakKb);
+    }
+  }
+  for (const Turn& t : turns)
+    std::printf("%-34s %8.3f s   peak %7.1f MiB\n", t.name.c_str(), t.best, t.peakKb / 1024.0);
+  const double peer = turns[0].best;
+  std::printf("\nrebuild / peer            %5.2f  (target at most 3)\n", turns[1].best / peer);
+  std::printf("rebuild (merge) / peer    %5.2f  (target at most 3)\n", turns[2].best / peer);
+  std::printf("check / rebuild           %5.2f  (target at most 2)\n",
+              turns[3].best / turns[1].best);
+  std::printf("check (merge) / rebuild   %5.2f  (target at most 2)\n",
+              turns[4].best / turns[2].best);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return 0;
+}
