@@ -1,7 +1,5 @@
 #include "utility/command_line.h"
 
-#include <algorithm>
-
 #include "base/cp437.h"
 
 namespace utility {
@@ -30,6 +28,20 @@ const char* const UsageText =
     "open. Exit status: 0 all is well, 1 the check found something or the work\n"
     "failed (the reason on standard error), 2 wrong arguments.\n";
 
+namespace {
+
+std::optional<Command> commandOf(const std::vector<std::string>& words) {
+  if (words.empty()) return Command::Menu;
+  if (words.size() == 1 && words[0] == "check") return Command::Check;
+  if (words.size() == 1 && words[0] == "repair") return Command::Repair;
+  if (words.size() == 1 && words[0] == "rebuild") return Command::Rebuild;
+  if (words.size() == 2 && words[0] == "index" && words[1] == "on") return Command::IndexOn;
+  if (words.size() == 2 && words[0] == "index" && words[1] == "off") return Command::IndexOff;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& why) {
   CommandLine line;
@@ -38,14 +50,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return CommandLine{Command::Help, {}};
     if (a == "--version") return CommandLine{Command::Version, {}};
-    if (a == "--dir") {
-      if (i + 1 == args.size()) {
+    if (a == "--dir" || a.rfind("--dir=", 0) == 0) {
+      line.folder = a == "--dir" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(6);
+      if (line.folder.empty()) {
         why = "--dir needs a folder";
         return std::nullopt;
       }
-      line.folder = args[++i];
-    } else if (a.rfind("--dir=", 0) == 0) {
-      line.folder = a.substr(6);
     } else if (a.rfind("-", 0) == 0) {
       why = "unknown option '" + a + "'";
       return std::nullopt;
@@ -53,30 +63,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       words.push_back(a);
     }
   }
-  if (line.folder.empty() && std::find(args.begin(), args.end(), "--dir") != args.end()) {
-    why = "--dir needs a folder";
+  std::optional<Command> command = commandOf(words);
+  if (!command) {
+    std::string typed;
+    for (const std::string& w : words) typed += (typed.empty() ? "" : " ") + w;
+    why = "unknown command '" + typed + "'";
     return std::nullopt;
   }
-  const std::string joined = words.empty()       ? std::string()
-                             : words.size() == 1 ? words[0]
-                             : words.size() == 2 ? words[0] + " " + words[1]
-                                                 : std::string("?");
-  if (joined.empty())
-    line.command = Command::Menu;
-  else if (joined == "check")
-    line.command = Command::Check;
-  else if (joined == "repair")
-    line.command = Command::Repair;
-  else if (joined == "rebuild")
-    line.command = Command::Rebuild;
-  else if (joined == "index on")
-    line.command = Command::IndexOn;
-  else if (joined == "index off")
-    line.command = Command::IndexOff;
-  else {
-    why = "unknown command '" + (words.size() > 2 ? words[0] + " ..." : joined) + "'";
-    return std::nullopt;
-  }
+  line.command = *command;
   return line;
 }
 

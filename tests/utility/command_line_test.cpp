@@ -1,0 +1,94 @@
+// The command line: what each argument list means, and what a command
+// prints where, with the exit status a script sees.
+#include "utility/command_line.h"
+
+#include <sstream>
+
+#include "utility_fixture.h"
+
+namespace utility_test {
+namespace {
+
+using utility::Command;
+
+TEST(CommandLine, ArgumentsAndWhatTheyMean) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<Command> command;  // nothing: a usage error
+    std::string folder;
+  };
+  const std::vector<Case> cases = {
+      {{}, Command::Menu, ""},
+      {{"check"}, Command::Check, ""},
+      {{"--dir", "/x", "repair"}, Command::Repair, "/x"},
+      {{"rebuild", "--dir=/y"}, Command::Rebuild, "/y"},
+      {{"index", "on"}, Command::IndexOn, ""},
+      {{"index", "off"}, Command::IndexOff, ""},
+      {{"--dir", "/x"}, Command::Menu, "/x"},
+      {{"check", "--help"}, Command::Help, ""},
+      {{"--version", "bogus"}, Command::Version, ""},
+      {{"index"}, std::nullopt, ""},
+      {{"index", "up"}, std::nullopt, ""},
+      {{"check", "repair"}, std::nullopt, ""},
+      {{"CHECK"}, std::nullopt, ""},
+      {{"--dir"}, std::nullopt, ""},
+      {{"--dir="}, std::nullopt, ""},
+      {{"-x"}, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    std::string joinedArgs;
+    for (const auto& a : c.args) joinedArgs += a + " ";
+    SCOPED_TRACE(joinedArgs);
+    std::string why;
+    auto line = utility::parseCommandLine(c.args, why);
+    ASSERT_EQ(line.has_value(), c.command.has_value()) << why;
+    if (!line) {
+      EXPECT_FALSE(why.empty());
+      continue;
+    }
+    EXPECT_EQ(line->command, *c.command);
+    EXPECT_EQ(line->folder, c.folder);
+  }
+}
+
+TEST(CommandLine, ReportsGoToStandardOutputAndFailuresToStandardError) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
+  std::ostringstream out, err;
+  EXPECT_EQ(utility::runCommand(Command::Check, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "CHECK OF CATALOG STAMPS: 2 RECORDS (2 SAVED, 0 DELETED), LEVEL COLLECTOR\n"
+            "THE INDEXES ARE OFF, SO THEIR FILES ARE NOT CHECKED.\n"
+            "NOTHING FOUND: THE CATALOG IS IN ORDER.\n");
+  EXPECT_EQ(err.str(), "");
+  // A key in code page 437 comes out as UTF-8.
+  base::Bytes r = u.main(2);
+  base::putText(r, 0, 15,
+                "\x8e"
+                "GYPTEN");
+  u.setMain(2, r);
+  out.str("");
+  EXPECT_EQ(utility::runCommand(Command::IndexOn, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(out.str(), "INDEXES BUILT (2, 2 AND 2 KEYS). THE INDEX IS ON.\n");
+  base::putText(r, 0, 15, "FRANCE");
+  base::putWord(r, 134, 12);
+  u.setMain(2, r);
+  out.str("");
+  EXPECT_EQ(utility::runCommand(Command::Check, u.fs, u.options, out, err), 1);
+  EXPECT_NE(out.str().find("ENTRY 2: STATUS WORD IS 12;"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("ENTRY 2: THE COUNTRY INDEX HOLDS \"ÄGYPTEN   \" FOR IT, BUT THE "
+                           "ENTRY HOLDS \"FRANCE    \""),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "");
+  u.program.run("1");  // the catalogue program holds the catalogue
+  out.str("");
+  EXPECT_EQ(utility::runCommand(Command::Repair, u.fs, u.options, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(),
+            "stamps-utility: THE CATALOG STAMPS IS IN USE BY ANOTHER PROGRAM. LEAVE IT THERE AND "
+            "TRY AGAIN.\n");
+}
+
+}  // namespace
+}  // namespace utility_test
