@@ -43,9 +43,9 @@ KeySorters::KeySorters(const SortSpace& space, std::size_t share)
               KeySorter(space.budget / share, space.folder)} {}
 
 void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySorters* keys,
-                     const Progress& progress) {
+                     const Progress& progress, Phase phase) {
   const std::uint32_t records = files.main.recordCount();
-  ProgressStep step{Phase::ReadingEntries, 0, records, 0, -1};
+  ProgressStep step{phase, 0, records, 0, -1};
   tell(progress, step);
   for (std::uint32_t n = 1; n <= records; ++n) {
     catalog::MainRecord r{files.main.read(n)};

@@ -38,8 +38,8 @@ struct KeySorters {
 };
 
 // Reads every main record; `walk` may be null, and so may `keys` with
-// KeyRule::None. Reports Phase::ReadingEntries.
+// KeyRule::None. Reports its progress as `phase`.
 void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySorters* keys,
-                     const Progress& progress);
+                     const Progress& progress, Phase phase = Phase::ReadingEntries);
 
 }  // namespace utility

@@ -24,10 +24,14 @@ std::uint64_t copyStart(const CatalogueFiles& files, const WalkTotals& plan) {
   return next;
 }
 
-// Tells the progress but never stops.
+// Tells the progress but never stops, whatever the callback says or throws
+// (a terminal that went away): the mending is not left half done.
 Progress unstoppable(const Progress& progress) {
   return [progress](const ProgressStep& step) {
-    if (progress) progress(step);
+    try {
+      if (progress) progress(step);
+    } catch (...) {
+    }
     return true;
   };
 }
@@ -84,7 +88,7 @@ WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
 
     Findings again(0);
     EntryWalk mend(files, again, WalkMode::Mend, copyStart(files, plan.totals()));
-    passOverEntries(files, &mend, KeyRule::None, nullptr, unstoppable(progress));
+    passOverEntries(files, &mend, KeyRule::None, nullptr, unstoppable(progress), Phase::Mending);
     built.putInPlace();
     files.close();
 

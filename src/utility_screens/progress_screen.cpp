@@ -65,6 +65,8 @@ utility::Progress progressScreen(UtilityContext& u, std::string_view title) {
     scr.printAt(10, Column, fitted(countText(step), BarWidth));
     scr.printAt(12, Column, progressBar(step.done, step.total, BarWidth));
     scr.locate(25, 13);
+    // Mending is never stopped halfway: a key waits for the step after it.
+    if (step.phase == utility::Phase::Mending) return true;
     while (auto key = ctx.keyboard.poll()) {
       if (key->is(console::keys::Esc)) {
         scr.printAt(14, Column, "STOPPING...");

@@ -8,7 +8,9 @@
 //   row 25   " Esc - STOP " in reverse
 //
 // The callback looks only at keys already typed (it never waits), so the
-// work runs at full speed; Esc (and so F10) asks the work to stop.
+// work runs at full speed; Esc (and so F10) asks the work to stop, except
+// while a repair mends the entries, which is never stopped halfway (the key
+// then stops the step after it).
 #pragma once
 
 #include <string_view>

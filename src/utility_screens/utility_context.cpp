@@ -7,7 +7,16 @@ namespace utility_screens {
 
 utility::CatalogueInUse loadCatalogueState(UtilityContext& u) {
   shell::RunState& s = u.shell.state;
-  utility::CatalogueInUse c = utility::findCatalogueInUse(u.fs());
+  utility::CatalogueInUse c;
+  try {
+    c = utility::findCatalogueInUse(u.fs());
+  } catch (const base::DosError&) {
+    // An unreadable settings file: the menu shows the defaults, and the work
+    // names the error.
+    c.settings.catalogFileName = std::string(catalog::DefaultCatalogFileName);
+    c.displayName = "STAMPS";
+    c.files = catalog::deriveFileSet(c.settings.catalogFileName).fileSet;
+  }
   s.catalogFileName = c.settings.catalogFileName;
   s.catalogDisplayName = c.displayName;
   s.indexOn = s.indexOnAtLoad = c.settings.indexOn;
