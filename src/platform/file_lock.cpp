@@ -22,6 +22,14 @@ bool FileLock::acquire(const std::filesystem::path& path, Mode mode, bool wait) 
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     const int error = errno;
+    if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) {
+      // A file system without locks: no program of this system can lock it,
+      // so each goes on as if it held the lock, as before there were locks.
+      fd_ = fd;
+      mode_ = mode;
+      path_ = path;
+      return true;
+    }
     ::close(fd);
     if (error == EWOULDBLOCK) return false;
     throw base::DosError(dosErrorOf(error));

@@ -25,7 +25,8 @@ class FileLock {
   // Takes the lock on `path` (a missing file is created empty, as a record
   // file is when opened), giving up one this object held. With `wait` it
   // blocks until the lock is granted; without, it returns false at once while
-  // another holder's lock conflicts. A file that cannot be opened raises the
+  // another holder's lock conflicts. On a file system that has no locks it
+  // returns true without a lock. A file that cannot be opened raises the
   // DosError of its errno.
   bool acquire(const std::filesystem::path& path, Mode mode, bool wait);
   void release() noexcept;
