@@ -388,6 +388,17 @@ TEST_F(Memo, OnePageModeStillUsesPageZeroAndRedrawsTheForm) {
   EXPECT_EQ(p.text(4, 12, 8), padded("C1", 8));
 }
 
+TEST_F(Memo, ALinkPastTheLastRecordNumberIsABadRecordNumber) {
+  base::Bytes r = storedMain(p, 1);
+  base::putMbfSingle(r, catalog::mainfield::memoBlockStart, 5e9f);
+  storeMain(p, 1, r);
+  p.run("21<Enter><CtrlPgDn>");
+  EXPECT_EQ(p.text(1, 1, 26), "AN ERROR HAS BEEN DETECTED");
+  EXPECT_EQ(p.text(3, 1, 16), "ERROR CODE:  63 ");
+  EXPECT_EQ(p.fileBytes(MemoFile).size(), 0u) << "nothing written";
+  EXPECT_EQ(storedMain(p, 1), r);
+}
+
 TEST_F(Memo, AnEntryNumberAboveTheWordIsSavedAndLinked) {
   storeCountAndLevel(p, 40000);
   storeMain(p, 40000, mainRecord({"BIG"}));
