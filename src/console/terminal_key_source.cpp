@@ -29,7 +29,9 @@ void TerminalKeySource::fill(std::deque<Key>& buffer, bool wait) {
 }
 
 void TerminalKeySource::readTyped(std::deque<Key>& buffer) {
-  while (auto input = terminal_->readInput()) terminal_->decoder().decode(*input, buffer);
+  while (auto input = terminal_->readInput()) {
+    if (terminal_->decoder().decode(*input, buffer) == Decoded::Refused) screen_->printChar(7);
+  }
 }
 
 void TerminalKeySource::throwOnHangup() const {
