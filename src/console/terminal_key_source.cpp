@@ -30,6 +30,8 @@ void TerminalKeySource::fill(std::deque<Key>& buffer, bool wait) {
 
 void TerminalKeySource::readTyped(std::deque<Key>& buffer) {
   while (auto input = terminal_->readInput()) {
+    // The screen the key would act on is hidden behind the notice.
+    if (terminal_->sizeNoticeShown()) continue;
     if (terminal_->decoder().decode(*input, buffer) == Decoded::Refused) screen_->printChar(7);
   }
 }

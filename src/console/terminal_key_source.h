@@ -6,8 +6,10 @@
 // bulk output costs memory speed and not terminal speed. Keys typed are
 // decoded into the program's keystrokes; a typed character that code page 437
 // cannot hold is refused with the bell (character 7 written to the screen),
-// so every screen and every line input refuses it alike. A signal to end, or
-// a terminal that went away, is raised as TerminalHangup.
+// so every screen and every line input refuses it alike. Keys typed while the
+// terminal shows its request to be enlarged were typed blind and are
+// discarded. A signal to end, or a terminal that went away, is raised as
+// TerminalHangup.
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,6 @@
 // The catalogue program's keyboard on a real terminal: what typed text that
-// code page 437 lacks becomes in a form field and in a line input.
+// code page 437 lacks becomes in a form field and in a line input, and keys
+// typed while the terminal is too small to show the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,6 +91,23 @@ TEST_F(StampsInput, ALineInputTakesThePlainFormsAndRefusesTheRest) {
     return !r.empty() && r.substr(4, 14) == "A-BC.DAT      ";
   })) << s.screenText();
   EXPECT_TRUE(s.waitFor(" <5> File Name [ A-BC      ]")) << s.screenText();
+}
+
+TEST_F(StampsInput, KeysTypedBehindTheSizeNoticeAreDiscarded) {
+  TmuxSession& s = *session_;
+  const std::vector<std::string> menu = s.rows();
+  s.resize(60, 20);
+  ASSERT_TRUE(s.waitFor("Please enlarge the terminal to at least 80 x 25")) << s.screenText();
+  // "1" would start a new entry on the hidden menu.
+  s.sendText("1");
+  (void)s.format("#{pane_pid}");  // one more round trip: tmux has passed the key on
+  ASSERT_TRUE(s.waitUntil([&] { return s.unreadInput() == 0; })) << "the program read no key";
+  s.resize(80, 25);
+  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+  EXPECT_EQ(s.rows(), menu) << s.screenText();
+  // Keys typed on the screen shown reach it again.
+  s.sendText("1");
+  EXPECT_TRUE(s.waitFor(" INFORMATION ENTRY SCREEN ")) << s.screenText();
 }
 
 }  // namespace
