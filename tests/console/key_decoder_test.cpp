@@ -5,6 +5,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -149,6 +150,58 @@ TEST(KeyDecoder, OtherCharactersOutsideCodePage437AreRefused) {
   // Key codes the program has no use for are not typed characters: nothing, no bell.
   EXPECT_EQ(decoded(decoder, TerminalInput::keyCode(KEY_MOUSE)), "");
   EXPECT_EQ(decoded(decoder, TerminalInput::character(0)), "");
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+TEST(KeyDecoder, EachStartupSequenceGivesItsKey) {
+  // sequence -> terminfo capability ("" for none) and the key it gives
+  using Binding = std::pair<std::string, std::string>;
+  const std::map<std::string, Binding> expected = {
+      {"\033[6;5~", {"kNXT5", "<CtrlPgDn>"}},
+      {"\033[6^", {"", "<CtrlPgDn>"}},
+      {"\033[5;5~", {"kPRV5", "<CtrlPgUp>"}},
+      {"\033[5^", {"", "<CtrlPgUp>"}},
+      {"\033[1;5H", {"kHOM5", "<CtrlHome>"}},
+      {"\033[7^", {"", "<CtrlHome>"}},
+      {"\033[1;5F", {"kEND5", "<CtrlEnd>"}},
+      {"\033[8^", {"", "<CtrlEnd>"}},
+      {"\033[1;5D", {"kLFT5", "<CtrlLeft>"}},
+      {"\033Od", {"", "<CtrlLeft>"}},
+      {"\033[1;5C", {"kRIT5", "<CtrlRight>"}},
+      {"\033Oc", {"", "<CtrlRight>"}},
+      {"\033[Z", {"", "<ShiftTab>"}},
+      {"\033i", {"", "<AltI>"}},
+      {"\033I", {"", "<AltI>"}},
+      {"\033l", {"", "<AltL>"}},
+      {"\033L", {"", "<AltL>"}},
+      {"\033e", {"", "<AltE>"}},
+      {"\033E", {"", "<AltE>"}},
+      {"\033[1~", {"", "<Home>"}},
+      {"\033[4~", {"", "<End>"}},
+      {"\033[7~", {"", "<Home>"}},
+      {"\033[8~", {"", "<End>"}},
+      {"\033[H", {"", "<Home>"}},
+      {"\033[F", {"", "<End>"}},
+      {"\033OH", {"", "<Home>"}},
+      {"\033OF", {"", "<End>"}},
+      {"\033OP", {"", "<F1>"}},
+      {"\033OQ", {"", "<F2>"}},
+      {"\033OR", {"", "<F3>"}},
+      {"\033OS", {"", "<F4>"}},
+      {"\033[11~", {"", "<F1>"}},
+      {"\033[12~", {"", "<F2>"}},
+      {"\033[13~", {"", "<F3>"}},
+      {"\033[14~", {"", "<F4>"}},
+  };
+  std::map<std::string, Binding> actual;
+  for (const KeySequence& entry : startupKeySequences())
+    actual[entry.sequence] = {entry.capability ? entry.capability : "", keyName(entry.key)};
+  EXPECT_EQ(actual, expected);
 }
 
 }  // namespace
