@@ -30,7 +30,7 @@ TEST(LevelWords, ASaveWritesTheSecondPageRecordAboveWordTwoOnly) {
     p.run("");
     EXPECT_EQ(p.text(15, 28, 28), c.menuName);
     p.run(c.keys);
-    EXPECT_EQ(field(storedMain(p, 1), entries::mainfield::catalogNumber), padded("AB", 8));
+    EXPECT_EQ(base::getText(storedMain(p, 1), 126, 8), "AB      ");  // the catalogue number
     EXPECT_EQ(p.fileBytes("STAMPS.DA2").size(), 174u);
     EXPECT_EQ(storedSecond(p, 1), c.secondPageWritten ? secondPageRecord({"T4"}) : old);
     // The save went through: the form waits for entry 2.
