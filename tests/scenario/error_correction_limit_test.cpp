@@ -71,9 +71,9 @@ TEST(FileNameCorrection, ARecurringFileNotFoundGetsExactlyTwelveCorrections) {
   }
 }
 
-// The count shares its field with the work mode that the edit screen sets to
-// 1, so after that screen the start-over prompt comes one correction early.
-TEST(FileNameCorrection, DISABLED_ARecurringFileNotFoundAfterTheEditScreenGetsTwelveCorrections) {
+// The count has a field of its own: the work mode the edit screen leaves
+// behind does not bring the start-over prompt one correction early.
+TEST(FileNameCorrection, ARecurringFileNotFoundAfterTheEditScreenGetsTwelveCorrections) {
   CatalogueProgram p;
   testing_support::storeEntries(p, testing_support::numberedEntries(1));
   EXPECT_EQ(correctionsShown(p, "21<Enter><F10>", 1), twelveThenStartOver());
