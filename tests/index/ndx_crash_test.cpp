@@ -2,9 +2,10 @@
 // chosen writes, leave sound indexes: a killed writer's index holds exactly
 // the entries of the changes it finished (with or without the one in
 // progress); a build's holds the old entries, none, or a first part of the
-// new ones.
+// new ones. An add that finds the disk full changes nothing.
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +150,73 @@ TEST_F(CrashTest, BuildStoppedBeforeAnyWrite) {
         found.size() <= built.size() && std::equal(found.begin(), found.end(), built.begin());
     EXPECT_TRUE(found == base_ || prefix) << found.size() << " entries";
   }
+}
+
+// Caps the size of files this process may write, with SIGXFSZ ignored, so
+// that growing a file fails with EFBIG: a disk that is full.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldAction_);
+    rlimit capped = old_;
+    capped.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    sigaction(SIGXFSZ, &oldAction_, nullptr);
+  }
+
+ private:
+  rlimit old_{};
+  struct sigaction oldAction_ {};
+};
+
+// Adds whose splits need blocks beyond the end of a full disk give 61 and
+// change nothing; those that find spare blocks go through. Once there is
+// room, the same handle adds the refused ones.
+TEST_F(CrashTest, AddsOnAFullDiskChangeNothing) {
+  freshWorkFile();
+  ndx::KeyIndex index(resolverIn(dir_.path()));
+  int h = 0;
+  ASSERT_EQ(index.open("WORK", 0, h), 0);
+  Model model(base_);
+  for (const auto& [key, record] : base_) {
+    if (key.compare(0, 3, "K10") == 0) {  // empties whole leaves: spare blocks
+      ASSERT_EQ(index.deleteKey(h, key, record), 0);
+      model.apply({false, key, record});
+    }
+  }
+  std::vector<Change> refused;
+  std::mt19937 rng(5);
+  {
+    FileSizeCap cap(fs::file_size(dir_ / "WORK.NDX"));
+    for (std::uint32_t record = 5000; record < 5060; ++record) {
+      Change c{true, pad("K" + std::to_string(rng() % 150), kKeyLength), record};
+      std::int16_t rc = index.addKey(h, c.key, c.record);
+      if (rc == 0)
+        model.apply(c);
+      else
+        refused.push_back(c);
+      ASSERT_TRUE(rc == 0 || rc == ndx::code::DiskFull) << rc;
+      ndx::CheckReport report;
+      index.check(h, report);
+      ASSERT_TRUE(report.ok) << report.fault;
+      ASSERT_EQ(contents(index, h), model.list()) << "after adding record " << record;
+    }
+  }
+  EXPECT_GE(refused.size(), 10u);
+  EXPECT_LE(refused.size(), 55u);
+  for (const Change& c : refused) {
+    ASSERT_EQ(index.addKey(h, c.key, c.record), 0);
+    model.apply(c);
+  }
+  ASSERT_EQ(contents(index, h), model.list());
+  ASSERT_EQ(index.close(h), 0);
+  ASSERT_TRUE(soundAfterCut(dir_.path(), "WORK", model, nullptr));
 }
 
 }  // namespace
