@@ -4,8 +4,9 @@
 // real terminal. A cell is a code-page-437 character and an attribute byte
 // (bits 0-3 foreground, 4-6 background, 7 blink). Printing follows the old
 // console rules: text goes at the cursor of the active page, wraps after column
-// 80, a line end moves to column 1 of the next row, and a line end on the last
-// row of the scrolling area (rows 1-24) scrolls that area up one row.
+// 80, a line end moves to column 1 of the next row, and a line end on row 25
+// scrolls the whole page up one row. No row is kept back for soft keys: row 25
+// holds the program's legends, which are written there without a line end.
 #pragma once
 
 #include <array>
@@ -18,7 +19,7 @@ namespace console {
 inline constexpr int Rows = 25;
 inline constexpr int Columns = 80;
 inline constexpr int PageCount = 4;
-inline constexpr int ScrollBottom = 24;  // last row of the scrolling area
+inline constexpr int ScrollBottom = Rows;  // last row of the scrolling area
 
 struct Cell {
   std::uint8_t ch = ' ';

@@ -42,7 +42,11 @@ void TerminalKeySource::waitTicks(int count) {
 }
 
 void TerminalKeySource::readTyped(std::deque<Key>& buffer) {
-  while (auto input = terminal_->readInput()) terminal_->decoder().decode(*input, buffer);
+  while (auto input = terminal_->readInput()) {
+    // The screen the key would act on is hidden behind the notice.
+    if (terminal_->sizeNoticeShown()) continue;
+    if (terminal_->decoder().decode(*input, buffer) == Decoded::Refused) screen_->printChar(7);
+  }
 }
 
 void TerminalKeySource::throwOnHangup() const {
