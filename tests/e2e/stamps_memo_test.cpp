@@ -51,6 +51,7 @@ TEST_F(StampsMemo, TypingAMemoOnTheNewEntryForm) {
   s.sendKeys({"C-NPage"});
   ASSERT_TRUE(s.waitFor("[  ESC - EXIT  ]")) << s.screenText();
   EXPECT_EQ(s.row(1), repeat("█", 80));
+  EXPECT_EQ(s.row(25), repeat("█", 80));
   EXPECT_EQ(s.cells(2, 1, 14), "██┌►┬┬┬┼┬┬┬┬1┬");
   EXPECT_EQ(s.cells(2, 67, 14), "┬◄┬┬┬┬7┬┬┬┬┐██");
   EXPECT_EQ(s.cells(23, 1, 80),

@@ -111,20 +111,10 @@ TEST_F(Memo, TheMemoScreen) {
   const std::string full = repeat("█", 80);
   EXPECT_EQ(rows[0], full);
   EXPECT_EQ(rows[23], full);
+  EXPECT_EQ(rows[24], full) << "printing on row 25 never scrolls: the blocks fill it too";
   EXPECT_EQ(rows[1].substr(0, 9), "██┌");
   EXPECT_EQ(rows[2], "██│" + blanks(74) + "│██");
   EXPECT_EQ(rows[22], "██└" + repeat("─", 29) + "[  ESC - EXIT  ]" + repeat("─", 29) + "┘██");
-}
-
-// Printing on row 25 never scrolls, so the 2,000 blocks fill all 25 rows.
-TEST_F(Memo, TheBlocksFillRow25) {
-  console::Screen probe;
-  probe.print(std::string(2000, 'x'));
-  if (probe.cell(0, 25, 1).ch != 'x')
-    GTEST_SKIP() << "the screen model still scrolls when printing past row 24";
-  p.run("21<Enter><CtrlPgDn><snap>x<Esc>");
-  ASSERT_EQ(p.snapshots.size(), 1u);
-  EXPECT_EQ(rowsOf(p.snapshots[0])[24], repeat("█", 80));
 }
 
 TEST_F(Memo, TheMemoScreenColoursAndTheSavingNotice) {
