@@ -19,10 +19,11 @@ namespace memo {
 // would end beyond the last record number.
 std::uint32_t blockRecord(float blockStart);
 
-// Lines 1 to 20 of the block at `block`: each the whole 66-byte record,
-// trailing blanks included; a record beyond the end of the file is an empty
-// line, so a short file or an allocated block never written reads as empty
-// lines.
+// Lines 1 to 20 of the block at `block` (from blockRecord): each the whole
+// 66-byte record, trailing blanks included, whatever its bytes; a record
+// beyond the end of the file is an empty line, so an allocated block never
+// written reads as empty lines, and a record cut short by the end of the file
+// reads as its bytes and zeros after them.
 console::TextLines loadMemoLines(platform::RecordFile& memoFile, std::uint32_t block);
 
 // Writes lines 1 to 20 (each cut or blank-filled to 66 bytes; missing lines
