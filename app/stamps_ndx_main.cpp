@@ -21,6 +21,7 @@ constexpr const char* kHelp =
     R"(stamps-ndx: create, inspect, change, check and rebuild NDX index files
 
 usage: stamps-ndx COMMAND FILE [ARGUMENTS]
+       stamps-ndx --help | --version
 
   create FILE KEYLEN [--unique] [--expr TEXT]
         create an empty index with keys of KEYLEN bytes (1 to 100); --unique
@@ -280,6 +281,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
       std::cout << kHelp;
+      return 0;
+    }
+    if (std::string(argv[i]) == "--version") {
+      std::cout << "stamps-ndx " << STAMPS_VERSION << "\n";
       return 0;
     }
   }

@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include <array>
+#include <optional>
 
 #include "base/cp437.h"
 
@@ -101,51 +102,77 @@ constexpr std::array kStandardKeys = {
     StandardKey{KEY_C3, Key::extended(PgDn)},
 };
 
+// Typed characters that code page 437 lacks but that have a plain form
+// there. Word processors and phones put them into copied and typed text.
+struct PlainForm {
+  char32_t typed;
+  std::uint8_t code;
+};
+constexpr std::array kPlainForms = {
+    PlainForm{0x2013, '-'},   // en dash
+    PlainForm{0x2014, '-'},   // em dash
+    PlainForm{0x2018, '\''},  // left single quotation mark
+    PlainForm{0x2019, '\''},  // right single quotation mark, the typed apostrophe
+    PlainForm{0x201C, '"'},   // left double quotation mark
+    PlainForm{0x201D, '"'},   // right double quotation mark
+    // Code 255 pictures the no-break space, but a collector typing one means a blank.
+    PlainForm{0x00A0, ' '},
+};
+
+std::optional<std::uint8_t> typedCode(char32_t c) {
+  for (const PlainForm& form : kPlainForms)
+    if (form.typed == c) return form.code;
+  auto code = base::unicodeToCp437(c);
+  // A typed picture of a control code (a typed "♪") is not that control key.
+  if (code && (*code < 32 || *code == 127)) return std::nullopt;
+  return code;
+}
+
 }  // namespace
 
 std::span<const KeySequence> startupKeySequences() { return kStartupSequences; }
 
 void KeyDecoder::bind(int code, Key key) { bound_[code] = key; }
 
-void KeyDecoder::decode(TerminalInput input, std::deque<Key>& out) const {
-  if (input.kind == TerminalInput::KeyCode) {
-    decodeKeyCode(input.value, out);
-  } else {
-    decodeCharacter(input.value, out);
-  }
+Decoded KeyDecoder::decode(TerminalInput input, std::deque<Key>& out) const {
+  if (input.kind == TerminalInput::KeyCode) return decodeKeyCode(input.value, out);
+  return decodeCharacter(input.value, out);
 }
 
-void KeyDecoder::decodeCharacter(int c, std::deque<Key>& out) const {
-  if (c <= 0) return;  // NUL would read as an extended key
+Decoded KeyDecoder::decodeCharacter(int c, std::deque<Key>& out) const {
+  if (c <= 0) return Decoded::Nothing;  // NUL would read as an extended key
   if (c == 10 || c == 13) {
     out.push_back(Key::character(Enter));
   } else if (c == 127) {
     out.push_back(Key::character(Backspace));
   } else if (c < 127) {  // controls such as Ctrl+N (14) and Ctrl+Y (25) stay what they are
     out.push_back(Key::character(static_cast<std::uint8_t>(c)));
-  } else if (auto code = base::unicodeToCp437(static_cast<char32_t>(c))) {
-    // A typed picture of a control code (a typed "♪") is not that control key.
-    if (*code >= 32 && *code != 127) out.push_back(Key::character(*code));
+  } else if (auto code = typedCode(static_cast<char32_t>(c))) {
+    out.push_back(Key::character(*code));
+  } else {
+    return Decoded::Refused;
   }
+  return Decoded::Keys;
 }
 
-void KeyDecoder::decodeKeyCode(int code, std::deque<Key>& out) const {
+Decoded KeyDecoder::decodeKeyCode(int code, std::deque<Key>& out) const {
   if (auto it = bound_.find(code); it != bound_.end()) {
     out.push_back(it->second);
-    return;
+    return Decoded::Keys;
   }
   if (code == KEY_F(10)) {
     out.push_back(Key::character(Esc));
     out.push_back(Key::character(Enter));
-    return;
+    return Decoded::Keys;
   }
   for (const auto& [standard, key] : kStandardKeys) {
     if (standard == code) {
       out.push_back(key);
-      return;
+      return Decoded::Keys;
     }
   }
   // KEY_RESIZE, KEY_MOUSE and keys the program has no use for give nothing.
+  return Decoded::Nothing;
 }
 
 }  // namespace console

@@ -6,8 +6,12 @@
 // have fixed meanings; the modified keys of xterm-like terminals (Ctrl+PgDn,
 // Ctrl+Left, ...) and the Alt+letter combinations only get codes at start-up,
 // when the terminal looks them up in terminfo or defines them itself, and are
-// then bound here. The decoder is pure: it never talks to the terminal, so it
-// is tested by feeding it codes.
+// then bound here. Typed characters become their code-page-437 codes; the
+// common typographic ones that code page 437 lacks become their plain forms
+// (dashes "-", curly quotes ' and ", the no-break space a blank), and every
+// other character is refused, so that nothing is stored that was not shown.
+// The decoder is pure: it never talks to the terminal, so it is tested by
+// feeding it codes.
 #pragma once
 
 #include <deque>
@@ -42,6 +46,14 @@ struct KeySequence {
 // although their description names others.
 std::span<const KeySequence> startupKeySequences();
 
+// What became of one input.
+enum class Decoded {
+  Keys,     // keystrokes were appended
+  Nothing,  // no key of the program's: an unknown key code, a resize, a mouse event
+  Refused,  // a typed character that no code of code page 437 can hold; the caller
+            // sounds the bell, as the field editor does for a key it refuses
+};
+
 class KeyDecoder {
  public:
   // From now on the ncurses key code `code` delivers `key`; a later binding
@@ -49,13 +61,12 @@ class KeyDecoder {
   void bind(int code, Key key);
 
   // Appends the keystrokes of one input to `out`: usually one, two for F10
-  // (Esc, Enter), none for input the program has no key for (a character
-  // outside code page 437, an unknown key code, KEY_RESIZE, a mouse event).
-  void decode(TerminalInput input, std::deque<Key>& out) const;
+  // (Esc, Enter), none when it gives Nothing or is Refused.
+  Decoded decode(TerminalInput input, std::deque<Key>& out) const;
 
  private:
-  void decodeCharacter(int c, std::deque<Key>& out) const;
-  void decodeKeyCode(int code, std::deque<Key>& out) const;
+  Decoded decodeCharacter(int c, std::deque<Key>& out) const;
+  Decoded decodeKeyCode(int code, std::deque<Key>& out) const;
 
   std::unordered_map<int, Key> bound_;
 };

@@ -4,8 +4,9 @@
 // real terminal. A cell is a code-page-437 character and an attribute byte
 // (bits 0-3 foreground, 4-6 background, 7 blink). Printing follows the old
 // console rules: text goes at the cursor of the active page, wraps after column
-// 80, a line end moves to column 1 of the next row, and a line end on the last
-// row of the scrolling area (rows 1-24) scrolls that area up one row.
+// 80, a line end moves to column 1 of the next row, and a line end on row 25
+// scrolls the whole page up one row. No row is kept back for soft keys: row 25
+// holds the program's legends, which are written there without a line end.
 #pragma once
 
 #include <array>
@@ -18,7 +19,7 @@ namespace console {
 inline constexpr int Rows = 25;
 inline constexpr int Columns = 80;
 inline constexpr int PageCount = 4;
-inline constexpr int ScrollBottom = 24;  // last row of the scrolling area
+inline constexpr int ScrollBottom = Rows;  // last row of the scrolling area
 
 struct Cell {
   std::uint8_t ch = ' ';
@@ -39,6 +40,9 @@ class Screen {
   int activePage() const { return active_; }
   int visiblePage() const { return visible_; }
   void setOnePageDisplay(bool onePage) { onePageDisplay_ = onePage; }
+  // Whether the display shows no colours (a property of the real display).
+  void setMonochromeDisplay(bool monochrome) { monochromeDisplay_ = monochrome; }
+  bool monochromeDisplay() const { return monochromeDisplay_; }
 
   // Colours used by the following output and clearing.
   void color(int foreground, int background);
@@ -95,6 +99,7 @@ class Screen {
   int active_ = 0;
   int visible_ = 0;
   bool onePageDisplay_ = false;
+  bool monochromeDisplay_ = false;
   int fg_ = 7;
   int bg_ = 0;
   std::uint8_t attr_ = 7;

@@ -56,8 +56,10 @@ class Terminal {
   // Shows the visible page of `screen`, sending only the cells that changed
   // since the last call, and beeps if the bell sounded since then. A terminal
   // smaller than 80 x 25 shows a request to enlarge it instead, until it is
-  // resized. Does nothing after close().
+  // resized; then the page comes back whole. Does nothing after close().
   void render(const Screen& screen);
+  // Whether the last render showed the request to enlarge the terminal.
+  bool sizeNoticeShown() const { return noticeShown_; }
 
   // Gives the terminal back (cursor shape, keypad, screen) and writes
   // closingText(screen) to standard output. Only the first call does
@@ -79,6 +81,8 @@ class Terminal {
   int hangupSignal() const;
 
   const KeyDecoder& decoder() const { return decoder_; }
+  // Whether the terminal shows colours (a monochrome display when not).
+  bool hasColors() const { return colors_ > 0; }
 
  private:
   using Cells = std::array<Cell, Rows * Columns>;

@@ -4,8 +4,12 @@
 // that is when a person can see it: always before blocking for a key, and at
 // most about 60 times a second while work in progress only polls, so that
 // bulk output costs memory speed and not terminal speed. Keys typed are
-// decoded into the program's keystrokes. A signal to end, or a terminal that
-// went away, is raised as TerminalHangup.
+// decoded into the program's keystrokes; a typed character that code page 437
+// cannot hold is refused with the bell (character 7 written to the screen),
+// so every screen and every line input refuses it alike. Keys typed while the
+// terminal shows its request to be enlarged were typed blind and are
+// discarded. A signal to end, or a terminal that went away, is raised as
+// TerminalHangup.
 #pragma once
 
 #include <chrono>
@@ -19,8 +23,7 @@ namespace console {
 
 class TerminalKeySource : public KeySource {
  public:
-  TerminalKeySource(Terminal& terminal, const Screen& screen)
-      : terminal_(&terminal), screen_(&screen) {}
+  TerminalKeySource(Terminal& terminal, Screen& screen) : terminal_(&terminal), screen_(&screen) {}
 
   // With `wait`: renders, then blocks without using the CPU until at least
   // one keystroke arrived, rendering again after a resize. Without: renders
@@ -28,13 +31,15 @@ class TerminalKeySource : public KeySource {
   // blocks. Throws TerminalHangup once a signal asked the program to end or
   // the terminal went away.
   void fill(std::deque<Key>& buffer, bool wait) override;
+  // Renders, then sleeps until the clock has ticked `count` times.
+  void waitTicks(int count) override;
 
  private:
   void readTyped(std::deque<Key>& buffer);
   void throwOnHangup() const;
 
   Terminal* terminal_;
-  const Screen* screen_;
+  Screen* screen_;
   std::chrono::steady_clock::time_point lastLook_{};
 };
 

@@ -20,8 +20,12 @@
 // and a failed Find leave it where it was.
 //
 // Every change is in the file when the call returns, so close has nothing
-// left to write. Each handle caches blocks of its own: two handles open on
-// one file do not see each other's changes, so open each file once.
+// left to write. A writer killed at any moment of an addKey or deleteKey
+// leaves a file that opens, passes the check and holds every entry it held
+// before that call (less the one a delete removes), with or without the
+// entry being added; splits leave blocks behind that a rebuild reclaims.
+// Each handle caches blocks of its own: two handles open on one file do not
+// see each other's changes, so open each file once.
 #pragma once
 
 #include <array>
@@ -123,6 +127,10 @@ class KeyIndex {
   // bottom-up into full blocks; equal keys keep their order in `entries`, as
   // adding them one by one would. Checks every entry first (125, 113, and
   // 124 for equal keys in a unique index) and changes nothing on failure.
+  // The old content is gone from the first write on: a build cut short
+  // leaves a sound index holding the old entries, none, or a first part of
+  // the new ones. To keep the old index until the new one is complete, build
+  // into a new file and rename it over the old one.
   std::int16_t build(int handle, std::span<const KeyEntry> entries);
   // Hands out the entries of buildSorted one at a time; false when there
   // are no more. `key` must stay valid until the next call.

@@ -7,7 +7,8 @@
 // than keys; leaf entries without children; keys ascending inside each block,
 // within the bounds their parent sets and across the leaves in order (strictly
 // in a unique index); all leaves at one depth. Empty leaves and blocks that
-// nothing refers to (left by deletes or an interrupted write) are not faults.
+// nothing refers to (left by splits, deletes or an interrupted write) are not
+// faults.
 #pragma once
 
 #include <cstdint>

@@ -44,6 +44,7 @@ std::int16_t IndexTree::create(int fd, NdxHeader header, const TreeOptions& opti
 
 std::int16_t IndexTree::clear() {
   where_ = Where::BeforeFirst;
+  spare_.clear();
   // Switch to an empty leaf beyond the used blocks first, so the file holds
   // a valid tree after each write, then settle on the usual two blocks.
   std::uint32_t spare = header_.blockCount;

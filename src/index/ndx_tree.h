@@ -1,13 +1,21 @@
 // IndexTree: the B-tree of one open NDX file.
 //
 // Finds, steps through, inserts and removes entries, empties the index and
-// loads it in bulk. Every change reaches the file before the call returns,
-// in an order that leaves a valid tree after each single block write: new
-// blocks first, then the header's block count, then the changed blocks from
-// the leaf up, then the header's root. A writer killed between two writes
-// leaves a file that opens and passes the check; entries being moved at that
-// moment may be missing until the index is rebuilt. Blocks freed by deletes
-// stay unused until then (NDX files have no free list).
+// loads it in bulk. Every change reaches the file before the call returns.
+// Inserts and removals are ordered so that after each single block write the
+// file holds a sound tree with every entry it held before the call (less the
+// one being removed), and a header that matches its blocks:
+// - an insert without a split writes its leaf once;
+// - a split writes both halves of every block that splits into blocks the
+//   tree does not refer to (a leaf growing at the far right end keeps its
+//   place: its left half is the block as it stands), then the header's block
+//   count when it grows, then the one write that links them in: the parent
+//   that takes the new separator, or the header naming a new root;
+// - a removal writes its leaf (or the parent that drops an emptied leaf, or
+//   the header handing the root to the remaining child), then lowers the
+//   bounds above it, which may stay too high without harm.
+// Blocks a change unlinks are taken again by later splits of the same handle;
+// after close they stay unused until a rebuild (NDX files have no free list).
 //
 // Each block read is checked (block number in range, key count that fits,
 // no block twice on one path, depth and visit limits), so a corrupt file
@@ -56,7 +64,9 @@ class IndexTree {
   // Leaves an empty index: root block 1, two blocks.
   std::int16_t clear();
   // Empties the index, then writes `count` entries from `source` (in key
-  // order, checked by the caller) bottom-up into full blocks.
+  // order, checked by the caller) bottom-up into full blocks. Not kept whole
+  // when cut: the file then holds a sound index with the old entries, none,
+  // or the first leaf of the new ones.
   std::int16_t bulkLoad(std::size_t count, const EntrySource& source);
 
   // The cursor. Each sets `key` (key-length bytes) and `record` on success
@@ -110,21 +120,32 @@ class IndexTree {
   std::int16_t writeHeader(std::uint32_t root, std::uint32_t blockCount);
   std::int16_t writeNode(std::uint32_t block, NodeBuffer& node, bool leaf);
   struct PendingWrite;
+  struct SplitPlan;
+  bool takeBlock(SplitPlan& plan, std::uint32_t& block) const;
   std::int16_t splitAndWrite(const Position& p, NodeBuffer& leaf);
-  std::int16_t commitSplit(std::vector<PendingWrite>& fresh, std::vector<PendingWrite>& inPlace,
-                           std::uint32_t blockCount, std::uint32_t root);
+  std::int16_t commitSplit(SplitPlan& plan);
   void splitNode(NodeBuffer& left, NodeBuffer& right, bool leaf, bool atEnd,
                  std::uint8_t* separator) const;
   std::int16_t rightmost(const Position& p, int level, bool& result);
   std::int16_t removeAt(Position& p);
   std::int16_t removeEmptyLeaf(Position& p, NodeBuffer& emptyLeaf);
   std::int16_t refreshBound(const Position& p, int level, const std::uint8_t* newMax);
+  void keepSpare(std::uint32_t block) {
+    if (spare_.size() < kMaxSpare) spare_.push_back(block);
+  }
 
   NdxHeader header_;
   Layout layout_;
   PageFile file_;
   Position cursor_;
   Where where_ = Where::BeforeFirst;
+  // Blocks this handle unlinked from the tree (the old places of split
+  // blocks, emptied leaves, a root that fell away), at most kMaxSpare so that
+  // memory stays bounded. Nothing in the file refers to them, so a split may
+  // write into them before it links them in. Lost at close; a rebuild
+  // reclaims them.
+  static constexpr std::size_t kMaxSpare = 1024;
+  std::vector<std::uint32_t> spare_;
   // Leaf changes of the cursor since it was last placed, forward minus back.
   // A sound tree has fewer leaves than blocks; more means blocks shared by
   // several parents, which would make a walk endless.

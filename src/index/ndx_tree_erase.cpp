@@ -2,7 +2,8 @@
 // when the parent keeps at least one key, and a root with two children of
 // which one empties hands the root to the other. Otherwise the empty leaf
 // stays, so every interior block keeps one key or more and all leaves stay
-// at one depth.
+// at one depth. Each removal takes the entry out in one write; blocks it
+// unlinks become spare for later splits.
 #include <cstring>
 
 #include "index/ndx_codes.h"
@@ -64,10 +65,18 @@ std::int16_t IndexTree::removeEmptyLeaf(Position& p, NodeBuffer& emptyLeaf) {
     }
     parent.setCount(n - 1);
     rc = writeNode(up.block, parent, false);
-    if (rc != code::Ok || !wasLast) return rc;
-    return refreshBound(p, level, newMax);
+    if (rc != code::Ok) return rc;
+    keepSpare(p.leafStep().block);
+    return wasLast ? refreshBound(p, level, newMax) : code::Ok;
   }
-  if (level == 0) return writeHeader(childAt(b, layout_, 1 - i), header_.blockCount);
+  if (level == 0) {
+    std::uint32_t oldRoot = header_.rootBlock;
+    rc = writeHeader(childAt(b, layout_, 1 - i), header_.blockCount);
+    if (rc != code::Ok) return rc;
+    keepSpare(oldRoot);
+    keepSpare(p.leafStep().block);
+    return code::Ok;
+  }
   return writeNode(p.leafStep().block, emptyLeaf, true);
 }
 

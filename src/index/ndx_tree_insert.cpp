@@ -1,5 +1,6 @@
 // Inserting an entry, splitting full blocks from the leaf up.
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "index/ndx_codes.h"
@@ -75,10 +76,35 @@ void IndexTree::splitNode(NodeBuffer& left, NodeBuffer& right, bool leaf, bool a
   left.setCount(a);  // slot a keeps only its child
 }
 
+// A split in the making: the blocks it writes before the tree refers to
+// them, and the one write that then links them in (the parent, or the
+// header when the root changes).
+struct IndexTree::SplitPlan {
+  std::vector<PendingWrite> fresh;
+  std::vector<std::uint32_t> unlinked;  // blocks the tree no longer refers to after the switch
+  std::size_t spareLeft;                // spare_ entries not taken
+  std::uint32_t blockCount;
+  std::uint32_t root;
+  std::optional<PendingWrite> parent;
+};
+
+// A block no one refers to: a spare one first, else one past the end.
+bool IndexTree::takeBlock(SplitPlan& plan, std::uint32_t& block) const {
+  if (plan.spareLeft > 0) {
+    block = spare_[--plan.spareLeft];
+    return true;
+  }
+  if (plan.blockCount == UINT32_MAX) return false;
+  block = plan.blockCount++;
+  return true;
+}
+
+// Both halves of every block that splits go to blocks the tree does not
+// refer to yet, so the tree on disk stays as it was until the one write of
+// commitSplit links them in. Only a leaf that grows at the far right end
+// stays where it is: its left half is the block as it stands.
 std::int16_t IndexTree::splitAndWrite(const Position& p, NodeBuffer& overfull) {
-  std::vector<PendingWrite> fresh, inPlace;
-  std::uint32_t nextFree = header_.blockCount;
-  std::uint32_t root = header_.rootBlock;
+  SplitPlan plan{{}, {}, spare_.size(), header_.blockCount, header_.rootBlock, std::nullopt};
   std::uint8_t separator[kMaxKeyLength];
   NodeBuffer cur = overfull;
   bool leaf = true;
@@ -87,19 +113,24 @@ std::int16_t IndexTree::splitAndWrite(const Position& p, NodeBuffer& overfull) {
     bool atEnd = false;
     std::int16_t rc = rightmost(p, level, atEnd);
     if (rc != code::Ok) return rc;
-    if (nextFree >= UINT32_MAX - 1) return code::BadIndex;
+    const bool growsAtEnd = atEnd && atEndOfBlock;
     NodeBuffer right;
-    splitNode(cur, right, leaf, atEnd && atEndOfBlock, separator);
-    std::uint32_t curBlock = p.steps[level].block, rightBlock = nextFree++;
-    fresh.push_back({rightBlock, right, leaf});
-    inPlace.push_back({curBlock, cur, leaf});
+    splitNode(cur, right, leaf, growsAtEnd, separator);
+    std::uint32_t oldBlock = p.steps[level].block, leftBlock = oldBlock, rightBlock;
+    if (!(leaf && growsAtEnd)) {
+      if (!takeBlock(plan, leftBlock)) return code::BadIndex;
+      plan.fresh.push_back({leftBlock, cur, leaf});
+      plan.unlinked.push_back(oldBlock);
+    }
+    if (!takeBlock(plan, rightBlock)) return code::BadIndex;
+    plan.fresh.push_back({rightBlock, right, leaf});
     if (level == 0) {
       NodeBuffer top;
-      top.putSlot(layout_, 0, curBlock, 0, separator);
+      top.putSlot(layout_, 0, leftBlock, 0, separator);
       top.setChild(layout_, 1, rightBlock);
       top.setCount(1);
-      root = nextFree++;
-      fresh.push_back({root, top, false});
+      if (!takeBlock(plan, plan.root)) return code::BadIndex;
+      plan.fresh.push_back({plan.root, top, false});
       break;
     }
     const std::uint8_t* b;
@@ -109,33 +140,43 @@ std::int16_t IndexTree::splitAndWrite(const Position& p, NodeBuffer& overfull) {
     std::uint32_t n = parent.count(), i = p.steps[level - 1].index;
     if (isLeafBlock(b) || i > n) return code::BadIndex;
     parent.openSlot(layout_, i, n + 1);
-    parent.putSlot(layout_, i, curBlock, 0, separator);
+    parent.putSlot(layout_, i, leftBlock, 0, separator);
     parent.setChild(layout_, i + 1, rightBlock);
     parent.setCount(n + 1);
     if (n + 1 <= layout_.interiorWriteMax()) {
-      inPlace.push_back({p.steps[level - 1].block, parent, false});
+      plan.parent = PendingWrite{p.steps[level - 1].block, parent, false};
       break;
     }
     cur = parent;
     leaf = false;
     atEndOfBlock = i == n;
   }
-  return commitSplit(fresh, inPlace, nextFree, root);
+  return commitSplit(plan);
 }
 
-// New blocks, then the count that brings them in range, then the changed
-// blocks from the bottom up, then the new root: valid after every write.
-std::int16_t IndexTree::commitSplit(std::vector<PendingWrite>& fresh,
-                                    std::vector<PendingWrite>& inPlace, std::uint32_t blockCount,
-                                    std::uint32_t root) {
-  for (PendingWrite& w : fresh) {
+// The new blocks, then the header's block count when it grows, then the
+// switch: the parent, or the header naming the new root. Until the switch
+// the tree on disk is the one before the insert; after it, the one after.
+std::int16_t IndexTree::commitSplit(SplitPlan& plan) {
+  for (PendingWrite& w : plan.fresh) {
     if (std::int16_t rc = writeNode(w.block, w.node, w.leaf); rc != code::Ok) return rc;
   }
-  if (std::int16_t rc = writeHeader(header_.rootBlock, blockCount); rc != code::Ok) return rc;
-  for (PendingWrite& w : inPlace) {
-    if (std::int16_t rc = writeNode(w.block, w.node, w.leaf); rc != code::Ok) return rc;
+  std::int16_t rc;
+  if (plan.parent) {
+    if (plan.blockCount != header_.blockCount) {
+      rc = writeHeader(header_.rootBlock, plan.blockCount);
+      if (rc != code::Ok) return rc;
+    }
+    rc = writeNode(plan.parent->block, plan.parent->node, false);
+  } else {
+    rc = writeHeader(plan.root, plan.blockCount);
   }
-  return root == header_.rootBlock ? code::Ok : writeHeader(root, blockCount);
+  // After a failed switch the file may refer to the blocks taken; they are
+  // never handed out again, and the old ones are kept.
+  spare_.resize(plan.spareLeft);
+  if (rc != code::Ok) return rc;
+  for (std::uint32_t block : plan.unlinked) keepSpare(block);
+  return code::Ok;
 }
 
 }  // namespace ndx

@@ -13,9 +13,10 @@
 //   entries are numbered): the first links back to itself, the last forward
 //   to itself, and header record 5 names the last (1 when there is none).
 // - A memo block lies inside the memo file, and its header names the entry
-//   that links to it (checked for entries up to 32767, the numbers its
-//   16-bit word holds). The free memo record lies past every memo record in
-//   use, so a new memo never lands on an old one.
+//   that links to it (with the word the memo command writes, which names no
+//   entry above 32767). The free memo record lies past every memo record in
+//   use, so a new memo never lands on an old one, and no further than the
+//   next block start.
 // - Index keys: every Saved entry has its three keys (blank keys excepted);
 //   deleted and emptied entries may keep theirs, as the catalogue program
 //   leaves them; no index holds a key that its entry does not hold.
@@ -40,7 +41,5 @@ bool isChainMember(const catalog::MainRecord& r);
 std::uint64_t memoBlockOf(const catalog::MainRecord& r);
 // The first block start (1, 22, 43, ...) at or after record `n`.
 std::uint64_t blockStartFrom(std::uint64_t n);
-// The highest entry number whose block header word is compared.
-inline constexpr std::uint32_t MaxEntryWord = 32767;
 
 }  // namespace utility

@@ -86,16 +86,15 @@ void EntryWalk::checkMemo(std::uint32_t n, MainRecord& r, bool& changed) {
   }
   totals_.memoInUse = std::max(totals_.memoInUse, end);
   const bool cut = end > memoRecords_;
-  bool owned = true;
-  if (n <= MaxEntryWord) {
-    catalog::MemoBlockHeader header =
-        catalog::decodeBlockHeader(files_.memo.read(static_cast<std::uint32_t>(block)));
-    if (header.entryWord != static_cast<std::int16_t>(n)) {
-      owned = false;
-      add(FindingKind::MemoOwner, n,
-          where + ": ITS BLOCK HEADER NAMES ENTRY " + std::to_string(header.entryWord));
-    }
-  }
+  const catalog::MemoBlockHeader header =
+      catalog::decodeBlockHeader(files_.memo.read(static_cast<std::uint32_t>(block)));
+  const bool owned = header.entryWord == catalog::entryWordOf(static_cast<float>(n));
+  if (!owned)
+    add(FindingKind::MemoOwner, n,
+        where + ": ITS BLOCK HEADER NAMES " +
+            (header.entryWord == catalog::memo::NoEntryWord
+                 ? std::string("NO ENTRY")
+                 : "ENTRY " + std::to_string(header.entryWord)));
   if (cut) add(FindingKind::MemoCut, n, where + " IS CUT SHORT BY THE END OF THE MEMO FILE" + size);
   if (!mending()) return;
   if (!owned) {
@@ -118,7 +117,7 @@ void EntryWalk::copyBlock(std::uint32_t n, MainRecord& r, std::uint64_t block) {
   }
   files_.memo.write(static_cast<std::uint32_t>(fresh),
                     catalog::encodeBlockHeader(r.get(catalog::mainfield::catalogNumber),
-                                               static_cast<std::int16_t>(n)));
+                                               catalog::entryWordOf(static_cast<float>(n))));
   r.setMemoBlockStart(static_cast<float>(fresh));
   totals_.nextMemo = fresh + kBlock;
 }

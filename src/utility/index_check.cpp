@@ -8,7 +8,13 @@ namespace {
 
 using catalog::IndexKind;
 
-std::string inQuotes(const std::string& key) { return "\"" + key + "\""; }
+// A key in a report: zero bytes (a field never typed into) as the form shows
+// them, blanks, so a report file holds no zero bytes.
+std::string inQuotes(std::string key) {
+  for (char& c : key)
+    if (c == '\0') c = ' ';
+  return "\"" + key + "\"";
+}
 
 std::string fileTitle(const CatalogueInUse& c, IndexKind k) {
   return "INDEX " + c.files.indexFiles[catalog::indexSlot(k)] + " (" + indexTitle(k) + ")";

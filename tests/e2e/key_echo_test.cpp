@@ -189,8 +189,12 @@ TEST_F(KeyEcho, TypedTextBecomesCodePage437) {
   // Codes 169-177 are the function keys' codes, so their characters act as
   // F1-F9, just as they did on the PC.
   expectKeys("½", {"<F3>"}, Literal);
-  // A character code page 437 lacks is dropped: only the x arrives.
+  // Typographic characters arrive in their plain forms.
+  expectKeys("–—‘’“”a\u00A0e", {"-", "-", "'", "'", "\"", "\"", "a", " ", "e"}, Literal);
+  EXPECT_EQ(session_->format("#{window_bell_flag}"), "0");
+  // Any other character code page 437 lacks is refused with the bell: only the x arrives.
   expectKeys("€x", {"x"}, Literal);
+  EXPECT_TRUE(session_->waitUntil([&] { return session_->format("#{window_bell_flag}") == "1"; }));
 }
 
 TEST_F(KeyEcho, EscAloneIsOneKeyAndTwoQuit) {

@@ -59,3 +59,21 @@ TEST_F(StampsCommandLine, StandardInputThatIsNoTerminalIsAClearError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StampsCommandLine, TheIndexToolAnswersVersionWithTheSameVersion) {
+  std::string tool = std::string(STAMPS_BINARY_DIR) + "/stamps-ndx";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "build/stamps-ndx is not built";
+  std::string version = run("--version").output.substr(std::string("stamps ").size());
+  FILE* pipe = popen(("'" + tool + "' --version 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_EQ(output, "stamps-ndx " + version);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -275,6 +276,16 @@ std::string TmuxSession::screenText() {
 
 std::string TmuxSession::format(const std::string& text) {
   return trimmed(tmux({"display-message", "-p", "-t", "e2e", text}).output);
+}
+
+int TmuxSession::unreadInput() {
+  // Opened only to look: no read, and never as a controlling terminal.
+  int fd = open(format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int pending = -1;
+  if (ioctl(fd, FIONREAD, &pending) != 0) pending = -1;
+  close(fd);
+  return pending;
 }
 
 bool TmuxSession::waitUntil(const std::function<bool()>& condition,

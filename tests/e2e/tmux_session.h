@@ -86,6 +86,9 @@ class TmuxSession {
   std::string screenText();
   // The value of a tmux format for the pane, such as "#{pane_pid}".
   std::string format(const std::string& text);
+  // How many bytes typed into the pane the program has not read yet, -1 when
+  // the pane's terminal cannot be looked at.
+  int unreadInput();
 
   // Polls until `condition` holds; false when `timeout` passed first.
   bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);

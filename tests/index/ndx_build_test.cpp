@@ -66,8 +66,13 @@ TEST_P(BuildTest, GivesTheOrderOfAddingOneByOne) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BuildTest,
                          ::testing::Values(BuildCase{0, 8, 1}, BuildCase{1, 8, 1},
                                            BuildCase{31, 8, 5}, BuildCase{32, 8, 5},
-                                           BuildCase{993, 8, 50}, BuildCase{5000, 10, 100000},
-                                           BuildCase{3000, 100, 40}),
+                                           BuildCase{993, 8, 50},
+                                           // One leaf more than an interior block takes (32
+                                           // leaves of 31 8-byte keys, 26 of 25 10-byte
+                                           // keys): the last must not sit alone under a
+                                           // block of its own
+                                           BuildCase{992, 8, 50}, BuildCase{650, 10, 100},
+                                           BuildCase{5000, 10, 100000}, BuildCase{3000, 100, 40}),
                          [](const auto& info) {
                            return "Entries" + std::to_string(info.param.count) + "Key" +
                                   std::to_string(info.param.keyLength);

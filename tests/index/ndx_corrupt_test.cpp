@@ -147,6 +147,9 @@ const Corruption kCorruptions[] = {
      code::BadIndex, "keys, an interior block holds"},
     {"ChildOutOfRange", [](Bytes& f, const Map& m) { put32(f, m.child(m.a, 1), 0xFFFFFF); }, 0,
      "outside 1 to"},
+    // One past the last block: the check must name it, not look it up in its table.
+    {"ChildIsTheBlockCount", [](Bytes& f, const Map& m) { put32(f, m.child(m.a, 1), get32(f, 4)); },
+     0, "outside 1 to"},
     {"ChildMissing", [](Bytes& f, const Map& m) { put32(f, m.child(m.a, 1), 0); }, 0,
      "child 1: missing"},
     {"ChildIsTheRoot", [](Bytes& f, const Map& m) { put32(f, m.child(m.a, 1), m.root); }, 0,

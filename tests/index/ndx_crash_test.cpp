@@ -1,74 +1,49 @@
-// A writer killed at any moment leaves an index that opens, passes the
-// check and takes further changes; it holds the entries of the last
-// finished change in their order, minus at most those being moved. The
-// writer runs in a child process that ends itself just before a chosen
-// block write, or is killed with SIGKILL at a random time.
+// Writers killed with SIGKILL at random times, and a bulk build stopped at
+// chosen writes, leave sound indexes: a killed writer's index holds exactly
+// the entries of the changes it finished (with or without the one in
+// progress); a build's holds the old entries, none, or a first part of the
+// new ones. An add that finds the disk full changes nothing.
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
 
-#include "ndx_test_support.h"
+#include "ndx_cut_support.h"
 
 namespace {
 
 using namespace ndx_test;
 
-constexpr int kKeyLength = 40;  // 10 keys a block: splits at every level soon
-
-struct Change {
-  bool add;
-  std::string key;
-  std::uint32_t record;
-};
-
-void applyChange(Entries& model, const Change& c) {
-  if (c.add) {
-    auto at = std::upper_bound(model.begin(), model.end(), c.key,
-                               [](const std::string& k, const auto& e) { return k < e.first; });
-    model.insert(at, {c.key, c.record});
-  } else {
-    model.erase(std::find(model.begin(), model.end(), std::make_pair(c.key, c.record)));
-  }
-}
+constexpr int kKeyLength = 40;  // 10 keys a block: deep trees soon
 
 // Adds with many equal keys, and deletes of entries that exist.
 std::vector<Change> workload(const Entries& start, int count, unsigned seed) {
   std::mt19937 rng(seed);
-  Entries model = start;
+  Entries live = start;  // in no order
   std::vector<Change> changes;
   std::uint32_t record = 10000;
   for (int i = 0; i < count; ++i) {
-    Change c;
-    if (model.empty() || rng() % 3 != 0) {
-      c = {true, pad("K" + std::to_string(rng() % 150), kKeyLength), record++};
+    if (live.empty() || rng() % 3 != 0) {
+      live.emplace_back(pad("K" + std::to_string(rng() % 150), kKeyLength), record++);
+      changes.push_back({true, live.back().first, live.back().second});
     } else {
-      auto [k, r] = model[rng() % model.size()];
-      c = {false, k, r};
+      std::size_t at = rng() % live.size();
+      changes.push_back({false, live[at].first, live[at].second});
+      live[at] = std::move(live.back());
+      live.pop_back();
     }
-    applyChange(model, c);
-    changes.push_back(c);
   }
   return changes;
 }
 
-bool isSubsequence(const Entries& part, const Entries& whole) {
-  std::size_t j = 0;
-  for (const auto& e : part) {
-    while (j < whole.size() && whole[j] != e) ++j;
-    if (j++ == whole.size()) return false;
-  }
-  return true;
-}
-
-// Shared with the child: the change it was in when it died.
+// Shared with the child: the number of changes it finished.
 struct Progress {
-  int change = -1;
+  int finished = 0;
 };
 
 class CrashTest : public ::testing::Test {
@@ -87,141 +62,66 @@ class CrashTest : public ::testing::Test {
     ASSERT_EQ(index.build(h, entries), 0);
     base_ = contents(index, h);
     ASSERT_EQ(index.close(h), 0);
-    changes_ = workload(base_, 900, 7);
   }
   void TearDown() override { munmap(progress_, sizeof(Progress)); }
 
-  // Runs the workload on WORK.NDX; stops the process before write `stopAt`
-  // (0: never). Returns the number of block writes made.
-  long run(long stopAt) {
-    long writes = 0;
-    ndx::KeyIndexOptions options{64, [&](std::uint32_t) {
-                                   if (++writes == stopAt) _exit(0);
-                                 }};
-    ndx::KeyIndex index(resolverIn(dir_.path()), options);
-    int h = 0;
-    if (index.open("WORK", 0, h) != 0) _exit(3);
-    for (std::size_t i = 0; i < changes_.size(); ++i) {
-      progress_->change = static_cast<int>(i);
-      const Change& c = changes_[i];
-      std::int16_t rc =
-          c.add ? index.addKey(h, c.key, c.record) : index.deleteKey(h, c.key, c.record);
-      if (rc != 0) _exit(4);
-    }
-    index.close(h);
-    return writes;
-  }
-
-  // Adds and deletes on WORK.NDX until killed.
-  [[noreturn]] void churn(unsigned seed) {
+  // Runs `changes` on WORK.NDX until killed.
+  [[noreturn]] void churn(const std::vector<Change>& changes) {
     ndx::KeyIndex index(resolverIn(dir_.path()));
     int h = 0;
     if (index.open("WORK", 0, h) != 0) _exit(3);
-    std::mt19937 rng(seed);
-    Entries mine = base_;
-    for (std::uint32_t record = 20000;; ++record) {
-      if (mine.empty() || rng() % 3 != 0) {
-        std::string key = pad("K" + std::to_string(rng() % 150), kKeyLength);
-        if (index.addKey(h, key, record) != 0) _exit(4);
-        mine.emplace_back(key, record);
-      } else {
-        std::size_t i = rng() % mine.size();
-        if (index.deleteKey(h, mine[i].first, mine[i].second) != 0) _exit(4);
-        mine[i] = mine.back();
-        mine.pop_back();
-      }
-      ++progress_->change;
+    for (const Change& c : changes) {
+      std::int16_t rc =
+          c.add ? index.addKey(h, c.key, c.record) : index.deleteKey(h, c.key, c.record);
+      if (rc != 0) _exit(4);
+      ++progress_->finished;
     }
+    _exit(6);
   }
 
   void freshWorkFile() {
     fs::copy_file(dir_ / "BASE.NDX", dir_ / "WORK.NDX", fs::copy_options::overwrite_existing);
-    progress_->change = -1;
-  }
-
-  // The file after a crash in change `at`: sound, ordered, holding only what
-  // the model held around that change, and usable.
-  void verifyAfterCrash(int at) {
-    ndx::CheckReport report = ndx::checkIndexFile(dir_ / "WORK.NDX");
-    ASSERT_TRUE(report.ok) << report.fault;
-    Entries before = base_;
-    for (int i = 0; i < at; ++i) applyChange(before, changes_[i]);
-    Entries after = before;
-    if (at >= 0) applyChange(after, changes_[at]);
-    ndx::KeyIndex index(resolverIn(dir_.path()));
-    int h = 0;
-    ASSERT_EQ(index.open("WORK", 0, h), 0);
-    Entries found = contents(index, h);
-    const Entries& superset = at >= 0 && changes_[at].add ? after : before;
-    ASSERT_TRUE(isSubsequence(found, superset)) << "entries appeared or changed order";
-    ASSERT_EQ(index.addKey(h, pad("AFTER", kKeyLength), 1), 0);
-    if (!found.empty()) {
-      ASSERT_EQ(index.deleteKey(h, found[0].first, found[0].second), 0);
-    }
-    ndx::CheckReport again;
-    ASSERT_EQ(index.check(h, again), 0);
-    ASSERT_TRUE(again.ok) << again.fault;
+    progress_->finished = 0;
   }
 
   TempDir dir_;
   Entries base_;
-  std::vector<Change> changes_;
   Progress* progress_ = nullptr;
 };
 
-TEST_F(CrashTest, StoppedBeforeAnyWrite) {
-  freshWorkFile();
-  const long total = run(0);
-  ASSERT_GT(total, 1000);
-  std::mt19937 rng(2024);
-  std::vector<long> points;
-  for (long k = 1; k <= 40; ++k) points.push_back(k);  // the first splits, one write at a time
-  for (int i = 0; i < 260; ++i) points.push_back(1 + static_cast<long>(rng() % total));
-  for (long stopAt : points) {
-    SCOPED_TRACE("stopped before write " + std::to_string(stopAt) + " of " + std::to_string(total));
-    freshWorkFile();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      run(stopAt);
-      _exit(5);  // the stop point was never reached
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    verifyAfterCrash(progress_->change);
-  }
-}
-
 TEST_F(CrashTest, KilledAtRandomTimes) {
+  const std::vector<Change> changes = workload(base_, 60000, 7);
   std::mt19937 rng(77);
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     freshWorkFile();
-    progress_->change = 0;
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) churn(static_cast<unsigned>(round));
+    if (child == 0) churn(changes);
     std::this_thread::sleep_for(std::chrono::microseconds(1000 + rng() % 15000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << status;
-    ndx::CheckReport report = ndx::checkIndexFile(dir_ / "WORK.NDX");
-    ASSERT_TRUE(report.ok) << report.fault << " after " << progress_->change << " changes";
-    ndx::KeyIndex index(resolverIn(dir_.path()));
-    int h = 0;
-    ASSERT_EQ(index.open("WORK", 0, h), 0);
-    ASSERT_EQ(index.addKey(h, pad("AFTER", kKeyLength), 1), 0);
-    ASSERT_EQ(index.check(h, report), 0);
-    ASSERT_TRUE(report.ok) << report.fault;
+    const std::size_t finished = static_cast<std::size_t>(progress_->finished);
+    Model before(base_);
+    for (std::size_t i = 0; i < finished; ++i) before.apply(changes[i]);
+    ASSERT_TRUE(soundAfterCut(dir_.path(), "WORK", before, &changes[finished]))
+        << "killed after " << finished << " changes";
   }
 }
 
+// A build replaces the whole content: stopped, it leaves a sound index
+// holding the old entries, none, or the first of the new ones in order.
 TEST_F(CrashTest, BuildStoppedBeforeAnyWrite) {
   std::vector<ndx::KeyEntry> entries;
   for (int i = 0; i < 4000; ++i)
     entries.push_back({pad("B" + std::to_string(i * 7919 % 4000), kKeyLength), double(i)});
+  Entries built;
+  for (const auto& e : entries)
+    built.emplace_back(e.key, static_cast<std::uint32_t>(e.recordNumber));
+  std::stable_sort(built.begin(), built.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (long stopAt : {1L, 2L, 3L, 4L, 5L, 60L, 129L, 133L, 200L, 300L, 400L, 440L}) {
     SCOPED_TRACE("stopped before write " + std::to_string(stopAt));
     freshWorkFile();
@@ -242,7 +142,81 @@ TEST_F(CrashTest, BuildStoppedBeforeAnyWrite) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     ndx::CheckReport report = ndx::checkIndexFile(dir_ / "WORK.NDX");
     ASSERT_TRUE(report.ok) << report.fault;
+    ndx::KeyIndex index(resolverIn(dir_.path()));
+    int h = 0;
+    ASSERT_EQ(index.open("WORK", 0, h), 0);
+    Entries found = contents(index, h);
+    bool prefix =
+        found.size() <= built.size() && std::equal(found.begin(), found.end(), built.begin());
+    EXPECT_TRUE(found == base_ || prefix) << found.size() << " entries";
   }
+}
+
+// Caps the size of files this process may write, with SIGXFSZ ignored, so
+// that growing a file fails with EFBIG: a disk that is full.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldAction_);
+    rlimit capped = old_;
+    capped.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    sigaction(SIGXFSZ, &oldAction_, nullptr);
+  }
+
+ private:
+  rlimit old_{};
+  struct sigaction oldAction_ {};
+};
+
+// Adds whose splits need blocks beyond the end of a full disk give 61 and
+// change nothing; those that find spare blocks go through. Once there is
+// room, the same handle adds the refused ones.
+TEST_F(CrashTest, AddsOnAFullDiskChangeNothing) {
+  freshWorkFile();
+  ndx::KeyIndex index(resolverIn(dir_.path()));
+  int h = 0;
+  ASSERT_EQ(index.open("WORK", 0, h), 0);
+  Model model(base_);
+  for (const auto& [key, record] : base_) {
+    if (key.compare(0, 3, "K10") == 0) {  // empties whole leaves: spare blocks
+      ASSERT_EQ(index.deleteKey(h, key, record), 0);
+      model.apply({false, key, record});
+    }
+  }
+  std::vector<Change> refused;
+  std::mt19937 rng(5);
+  {
+    FileSizeCap cap(fs::file_size(dir_ / "WORK.NDX"));
+    for (std::uint32_t record = 5000; record < 5060; ++record) {
+      Change c{true, pad("K" + std::to_string(rng() % 150), kKeyLength), record};
+      std::int16_t rc = index.addKey(h, c.key, c.record);
+      if (rc == 0)
+        model.apply(c);
+      else
+        refused.push_back(c);
+      ASSERT_TRUE(rc == 0 || rc == ndx::code::DiskFull) << rc;
+      ndx::CheckReport report;
+      index.check(h, report);
+      ASSERT_TRUE(report.ok) << report.fault;
+      ASSERT_EQ(contents(index, h), model.list()) << "after adding record " << record;
+    }
+  }
+  EXPECT_GE(refused.size(), 10u);
+  EXPECT_LE(refused.size(), 55u);
+  for (const Change& c : refused) {
+    ASSERT_EQ(index.addKey(h, c.key, c.record), 0);
+    model.apply(c);
+  }
+  ASSERT_EQ(contents(index, h), model.list());
+  ASSERT_EQ(index.close(h), 0);
+  ASSERT_TRUE(soundAfterCut(dir_.path(), "WORK", model, nullptr));
 }
 
 }  // namespace

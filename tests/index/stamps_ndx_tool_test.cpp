@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "ndx_test_support.h"
@@ -140,6 +141,19 @@ TEST_F(ToolTest, BuildFromLinesAndDumpRoundTrip) {
   EXPECT_EQ(dup.status, 1);
   EXPECT_NE(dup.err.find("error 124"), std::string::npos);
   EXPECT_TRUE(entriesOf(tool("dump copy").out) == first) << "a refused build leaves the file";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolTest, VersionPrintsTheToolAndItsVersion) {
+  ToolRun r = tool("--version");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("stamps-ndx [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(tool("--help").out.find("--version"), std::string::npos);
 }
 
 }  // namespace

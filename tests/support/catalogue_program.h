@@ -1,5 +1,5 @@
-// CatalogueProgram: TestProgram with the entry functions and the index kit
-// installed, as the real program has them.
+// CatalogueProgram: TestProgram with the entry functions, the memo command
+// and the index kit installed, as the real program has them.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "entries/entry_functions.h"
 #include "entries/form_state.h"
 #include "index/key_index.h"
+#include "memo/memo_command.h"
 #include "support/test_program.h"
 
 namespace testing_support {
@@ -28,6 +29,7 @@ class CatalogueProgram : public TestProgram {
               });
           ctx.keyIndex = keys_.get();
           entries::installEntryFunctions(ctx, *form_);
+          memo::installMemoCommand(*form_);
         }) {}
 
   ~CatalogueProgram() {

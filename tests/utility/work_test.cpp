@@ -219,3 +219,41 @@ TEST(Work, OnlyTheFirstFindingsAreListedAndAllAreCounted) {
 
 }  // namespace
 }  // namespace utility_test
+
+namespace utility_test {
+namespace {
+
+// Memos written by the catalogue program's own memo command are in order;
+// a memo written on the new-entry form and left without saving the entry
+// leaves a Saved record outside the chain, the count and the indexes, which
+// the check names and the repair mends, memo kept.
+TEST(Work, MemosOfTheMemoCommandAreInOrder) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(3));
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  u.program.run("21<Enter><CtrlPgDn>one<Enter>two<Esc><F5><Esc>");
+  u.program.run("23<Enter><CtrlPgDn>three<Esc><F4>");
+  u.program.run("1<CtrlPgDn>note<Esc>NEW4<F5><F10>");
+  u.program.run("<Esc>");
+  utility::WorkResult r = u.check();
+  EXPECT_TRUE(r.allWell()) << joined(r.report);
+  EXPECT_EQ(u.view(1).memo[1], "two");
+  EXPECT_EQ(u.view(4).memo[0], "note");
+
+  u.program.run("1<CtrlPgDn>left unsaved<Esc><F10><Esc>");
+  r = u.check();
+  EXPECT_EQ(kindsOf(r.findings), (FindingSet{{FindingKind::EntryCount, 5},
+                                             {FindingKind::LastEntry, 5},
+                                             {FindingKind::ChainNext, 4},
+                                             {FindingKind::ChainPrevious, 5},
+                                             {FindingKind::KeyMissing, 5}}))
+      << joined(r.report);
+  const EntryView unsaved = u.view(5);
+  EXPECT_EQ(unsaved.memo[0], "left unsaved");
+  EXPECT_TRUE(u.repair().allWell());
+  EXPECT_EQ(u.view(5), unsaved);
+  EXPECT_TRUE(u.check().allWell());
+}
+
+}  // namespace
+}  // namespace utility_test
