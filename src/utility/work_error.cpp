@@ -13,7 +13,7 @@ const char* meaning(int number) {
       return "FILE NOT FOUND";
     case base::err::DiskFull:
       return "THE DISK IS FULL";
-    case 63:
+    case base::err::BadRecordNumber:
       return "BAD RECORD NUMBER";
     case base::err::BadFileName:
       return "BAD FILE NAME";
