@@ -79,7 +79,7 @@ void makeCatalogue(const fs::path& dir, std::uint32_t count) {
     if (n % 100 == 0) {
       r.setMemoBlockStart(static_cast<float>(memoNext));
       base::Bytes header = catalog::encodeBlockHeader(r.get(catalog::mainfield::catalogNumber),
-                                                      static_cast<std::int16_t>(n));
+                                                      catalog::entryWordOf(static_cast<float>(n)));
       memo.write(reinterpret_cast<const char*>(header.data()), 66);
       for (int line = 0; line < 20; ++line) {
         base::Bytes l = catalog::encodeMemoLine("MEMO LINE " + std::to_string(line));
