@@ -96,7 +96,8 @@ class UtilityCatalogue {
     base::Bytes r = main(entry);
     program.writeRecord(
         "STAMPS.MEM", 66, block,
-        catalog::encodeBlockHeader(base::getText(r, 126, 8), static_cast<std::int16_t>(entry)));
+        catalog::encodeBlockHeader(base::getText(r, 126, 8),
+                                   catalog::entryWordOf(static_cast<float>(entry))));
     for (std::uint32_t i = 1; i <= 20; ++i)
       program.writeRecord("STAMPS.MEM", 66, block + i,
                           catalog::encodeMemoLine(i <= lines.size() ? lines[i - 1] : ""));
