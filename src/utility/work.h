@@ -3,7 +3,9 @@
 // and the captions.
 //
 // Each entry point finds the catalogue in use (the one CATSETUP.SET names),
-// does its work and says how it went; none throws. Work that writes takes
+// does its work and says how it went; none throws of its own (what the
+// progress callback throws, such as a terminal that went away, passes
+// through, except while a repair mends). Work that writes takes
 // the catalogue's lock exclusive and is refused (Busy) while another
 // program holds it: the catalogue program with the catalogue open, or
 // other work of this program. The check only reads: it creates no file and
