@@ -101,10 +101,10 @@ class TestProgram {
   }
   // Record n of a file as stored (zero bytes beyond the end).
   base::Bytes record(const std::string& name, std::size_t length, std::uint32_t n) const {
-    base::Bytes all = fileBytes(name);
     base::Bytes r(length, 0);
-    std::size_t from = (n - 1) * length;
-    for (std::size_t i = 0; i < length && from + i < all.size(); ++i) r[i] = all[from + i];
+    std::ifstream in(dir_.path() / name, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>((std::uint64_t{n} - 1) * length));
+    if (in) in.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(length));
     return r;
   }
   void writeRecord(const std::string& name, std::size_t length, std::uint32_t n,
