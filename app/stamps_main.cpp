@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stamps: cannot use this terminal: %s\n", e.what());
     return 1;
   }
+  screen.setMonochromeDisplay(!terminal->hasColors());
   console::TerminalKeySource keys(*terminal, screen);
   console::Keyboard keyboard(keys);
   platform::FileSystem fs;

@@ -1,6 +1,6 @@
-// CatalogueParts: installs the menu functions and the index upkeep of the
-// folders above the shell into a context, and owns what they share: the
-// entry form and the index kit.
+// CatalogueParts: installs the menu functions, the memo command and the
+// index upkeep of the folders above the shell into a context, and owns what
+// they share: the entry form and the index kit.
 #pragma once
 
 #include "entries/form_state.h"

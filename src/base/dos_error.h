@@ -25,6 +25,7 @@ inline constexpr int OutOfPaper = 27;
 inline constexpr int BadFileNumber = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int DiskFull = 61;
+inline constexpr int BadRecordNumber = 63;
 inline constexpr int BadFileName = 64;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int DiskNotReady = 71;

@@ -2,6 +2,11 @@
 
 namespace catalog {
 
+std::int16_t entryWordOf(float n) {
+  if (!(n >= 1.0f && n < 32768.0f)) return memo::NoEntryWord;
+  return static_cast<std::int16_t>(n);
+}
+
 base::Bytes encodeBlockHeader(std::string_view catalogNumber, std::int16_t entryWord) {
   base::Bytes r(memo::RecordLength, 0);
   base::putText(r, 0, memo::CatalogNumberWidth, catalogNumber);

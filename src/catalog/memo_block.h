@@ -9,7 +9,9 @@
 // Block header record:
 //   offset width  contents
 //   0      64     the entry's catalogNumber as stored (8 characters), then blanks
-//   64     2      the entry number as a 16-bit signed word
+//   64     2      the entry number as a 16-bit signed word; 0 for an entry
+//                 number the word cannot hold (above 32767), which names no
+//                 entry
 //
 // The entry's main record links to its block (memoBlockStart = B); the
 // header file's record 16 holds the record where the next new block starts.
@@ -32,12 +34,17 @@ inline constexpr int LineCount = 20;
 inline constexpr int BlockRecords = LineCount + 1;
 inline constexpr std::size_t CatalogNumberWidth = 64;
 inline constexpr std::size_t EntryWordOffset = 64;
+inline constexpr std::int16_t NoEntryWord = 0;  // entry numbers start at 1
 }  // namespace memo
 
 struct MemoBlockHeader {
   std::string catalogNumber;  // the 64-byte field as stored
   std::int16_t entryWord = 0;
 };
+
+// The block header's word for entry number n: n for 1 to 32767, NoEntryWord
+// for any other (a fractional part is cut).
+std::int16_t entryWordOf(float n);
 
 base::Bytes encodeBlockHeader(std::string_view catalogNumber, std::int16_t entryWord);
 MemoBlockHeader decodeBlockHeader(base::ByteView record);

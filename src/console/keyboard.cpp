@@ -155,6 +155,11 @@ void ScriptedKeyboard::fill(std::deque<Key>& buffer, bool wait) {
   if (wait && !put) throw ScriptEnded();
 }
 
+void ScriptedKeyboard::waitTicks(int count) {
+  ticksWaited_ += count;
+  if (ticks_) ticks_(count);
+}
+
 std::deque<Key> parseKeys(std::string_view script) {
   ScriptedKeyboard kb(script);
   std::deque<Key> out;

@@ -23,6 +23,10 @@ class KeySource {
   // Called when the buffer is empty. With `wait`, put at least one key (block
   // until a person types one); without, put only keys already available.
   virtual void fill(std::deque<Key>& buffer, bool wait) = 0;
+  // Returns once the clock (18.2 ticks a second) has ticked `count` times,
+  // the first tick possibly at once; after showing the screen, so that what
+  // was drawn is seen during the wait. A source without a clock returns at once.
+  virtual void waitTicks(int count) { (void)count; }
 };
 
 class Keyboard {
@@ -40,6 +44,10 @@ class Keyboard {
   // One poll whose result is dropped.
   void discardOne() { (void)poll(); }
   void push(Key key) { buffer_.push_back(key); }
+  // The source's clock wait; a count of 0 or less returns at once.
+  void waitTicks(int count) {
+    if (count > 0) source_->waitTicks(count);
+  }
 
  private:
   KeySource* source_;
@@ -71,6 +79,11 @@ class ScriptedKeyboard : public KeySource {
   void onSnapshot(std::function<void()> callback) { snapshot_ = std::move(callback); }
   // Keys the program asked for so far, waiting or typed ahead.
   int keysTyped() const { return typed_; }
+  // A script has no clock: a tick wait returns at once, after calling the
+  // callback with the count, so a test can look at what the wait shows.
+  void waitTicks(int count) override;
+  void onTicks(std::function<void(int)> callback) { ticks_ = std::move(callback); }
+  int ticksWaited() const { return ticksWaited_; }
 
  private:
   struct Token {
@@ -79,7 +92,9 @@ class ScriptedKeyboard : public KeySource {
   };
   std::deque<Token> tokens_;
   std::function<void()> snapshot_;
+  std::function<void(int)> ticks_;
   int typed_ = 0;
+  int ticksWaited_ = 0;
 };
 
 // Parses one script into its keystrokes (tokens flattened); for tests of the

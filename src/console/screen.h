@@ -40,6 +40,9 @@ class Screen {
   int activePage() const { return active_; }
   int visiblePage() const { return visible_; }
   void setOnePageDisplay(bool onePage) { onePageDisplay_ = onePage; }
+  // Whether the display shows no colours (a property of the real display).
+  void setMonochromeDisplay(bool monochrome) { monochromeDisplay_ = monochrome; }
+  bool monochromeDisplay() const { return monochromeDisplay_; }
 
   // Colours used by the following output and clearing.
   void color(int foreground, int background);
@@ -96,6 +99,7 @@ class Screen {
   int active_ = 0;
   int visible_ = 0;
   bool onePageDisplay_ = false;
+  bool monochromeDisplay_ = false;
   int fg_ = 7;
   int bg_ = 0;
   std::uint8_t attr_ = 7;

@@ -81,6 +81,8 @@ class Terminal {
   int hangupSignal() const;
 
   const KeyDecoder& decoder() const { return decoder_; }
+  // Whether the terminal shows colours (a monochrome display when not).
+  bool hasColors() const { return colors_ > 0; }
 
  private:
   using Cells = std::array<Cell, Rows * Columns>;

@@ -1,9 +1,13 @@
 #include "console/terminal_key_source.h"
 
+#include <thread>
+
 namespace console {
 namespace {
 
 constexpr auto kLookInterval = std::chrono::microseconds(1'000'000 / 60);
+// The PC clock: 18.2 ticks a second.
+constexpr auto kTick = std::chrono::microseconds(54'945);
 
 }  // namespace
 
@@ -26,6 +30,15 @@ void TerminalKeySource::fill(std::deque<Key>& buffer, bool wait) {
     throwOnHangup();
   }
   lastLook_ = std::chrono::steady_clock::now();
+}
+
+void TerminalKeySource::waitTicks(int count) {
+  throwOnHangup();
+  terminal_->render(*screen_);
+  // Ticks fall on whole multiples of the tick length, as the PC's did.
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  auto ticked = std::chrono::duration_cast<std::chrono::microseconds>(now) / kTick;
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(kTick * (ticked + count)));
 }
 
 void TerminalKeySource::readTyped(std::deque<Key>& buffer) {

@@ -31,6 +31,8 @@ class TerminalKeySource : public KeySource {
   // blocks. Throws TerminalHangup once a signal asked the program to end or
   // the terminal went away.
   void fill(std::deque<Key>& buffer, bool wait) override;
+  // Renders, then sleeps until the clock has ticked `count` times.
+  void waitTicks(int count) override;
 
  private:
   void readTyped(std::deque<Key>& buffer);

@@ -136,6 +136,10 @@ TEST(RecordFormats, MemoBlockHeaderAndLines) {
   EXPECT_EQ(decodeBlockHeader(h).entryWord, 1234);
   EXPECT_EQ(decodeMemoLine(encodeMemoLine("LINE")), "LINE" + std::string(62, ' '));
   EXPECT_EQ(decodeMemoLine(encodeMemoLine(std::string(70, 'X'))), std::string(66, 'X'));
+  // The header's word for an entry number: a number it cannot hold names no entry.
+  const std::pair<float, std::int16_t> words[] = {
+      {1, 1}, {7.9f, 7}, {32767, 32767}, {32768, 0}, {40000, 0}, {65537, 0}, {0.5f, 0}, {-3, 0}};
+  for (auto [n, word] : words) EXPECT_EQ(entryWordOf(n), word) << n;
 }
 
 TEST(EntryKeys, StoredFieldsCutOrFilledToTheKeyLength) {

@@ -1,5 +1,6 @@
-// key-echo on a bare pseudo-terminal, where the test sees every byte the
-// program sends and can take the terminal away from under it.
+// key-echo and the catalogue program on a bare pseudo-terminal, where the
+// test sees every byte the program sends and can take the terminal away from
+// under it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 namespace e2e {
 namespace {
 
@@ -20,7 +23,9 @@ using namespace std::chrono_literals;
 
 class PtyProgram {
  public:
-  PtyProgram() {
+  // Runs key-echo, or `program` in `directory`.
+  explicit PtyProgram(const std::string& program = KEY_ECHO_PATH,
+                      const std::string& directory = {}) {
     struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -34,9 +39,10 @@ class PtyProgram {
       for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
       close(slave);
       close(master_);
+      if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
       char* const env[] = {const_cast<char*>("TERM=xterm-256color"),
                            const_cast<char*>("LANG=C.UTF-8"), nullptr};
-      execle(KEY_ECHO_PATH, "key-echo", static_cast<char*>(nullptr), env);
+      execle(program.c_str(), program.c_str(), static_cast<char*>(nullptr), env);
       _exit(127);
     }
     close(slave);
@@ -132,6 +138,33 @@ TEST(KeyEchoOnPty, CursorShapeFollowsTheScreenAndIsRestored) {
   auto status = program.waitForExit();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+// The memo editor: an underline in overwrite mode, a block in insert mode,
+// and the Delete-line flash sent to the terminal before the line goes.
+TEST(StampsOnPty, MemoCursorShapesAndTheDeleteLineFlash) {
+  const std::string stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+  if (access(stamps.c_str(), X_OK) != 0) GTEST_SKIP() << stamps << " is not built yet";
+  testing_support::TempDir dir;
+  PtyProgram program(stamps, dir.path().string());
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.readUntil("Enter New Stamps")) << testing::PrintToString(program.output());
+  program.type("1");
+  ASSERT_TRUE(program.readUntil("ENTRY SCREEN")) << testing::PrintToString(program.output());
+  std::size_t before = program.output().size();
+  program.type("\033[6;5~");  // Ctrl+PgDn
+  ASSERT_TRUE(program.readUntil("\033[4 q", before)) << "overwrite mode: an underline";
+  before = program.output().size();
+  program.type("\033[2~");  // Ins
+  ASSERT_TRUE(program.readUntil("\033[2 q", before)) << "insert mode: a block";
+  program.type("first\rsecond\rthird");
+  ASSERT_TRUE(program.readUntil("third")) << testing::PrintToString(program.output());
+  before = program.output().size();
+  program.type("\033OA");  // Up, to line 2
+  program.type("\x19");    // Ctrl-Y
+  // The line in black on light grey reaches the terminal before it goes.
+  EXPECT_TRUE(program.readUntil("\033[47msecond", before))
+      << testing::PrintToString(program.output().substr(before));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// CatalogueProgram: TestProgram with the entry functions and the index kit
-// installed, as the real program has them, and a hook on index block writes.
+// CatalogueProgram: TestProgram with the entry functions, the memo command
+// and the index kit installed, as the real program has them, and a hook on
+// index block writes.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "entries/entry_functions.h"
 #include "entries/form_state.h"
 #include "index/key_index.h"
+#include "memo/memo_command.h"
 #include "support/test_program.h"
 
 namespace testing_support {
@@ -33,6 +35,7 @@ class CatalogueProgram : public TestProgram {
               options);
           ctx.keyIndex = keys_.get();
           entries::installEntryFunctions(ctx, *form_);
+          memo::installMemoCommand(*form_);
         }) {}
 
   ~CatalogueProgram() {
