@@ -19,9 +19,11 @@ bool pointsBackTo(const MainRecord& r, float entry) {
 
 // When header record 5 names a record never written (as an older order of
 // writes could leave it), the entry that points forward to it, among the
-// few before it, is the tail.
+// few before it, is the tail. An entry emptied since it was saved keeps its
+// links and stays the tail.
 float writtenTail(platform::RecordFile& main, float lastEntry) {
-  if (isTaken(readMainRecord(main, lastEntry).status())) return lastEntry;
+  const MainRecord named = readMainRecord(main, lastEntry);
+  if (isTaken(named.status()) || named.previousEntry() >= 1) return lastEntry;
   for (int i = 1; i <= MaxUnlinkedLook; ++i) {
     const float k = lastEntry - static_cast<float>(i);
     if (k < 1) break;

@@ -27,7 +27,8 @@ namespace catalog {
 // The tail from header record 5's `lastEntry`: its forward link followed
 // while it leads to a taken record with a higher whole number that points
 // back to it (at most 1024 links). A `lastEntry` naming a record never
-// written stands for the entry among the 16 before it that points to it.
+// written (free and linked to nothing) stands for the entry among the 16
+// before it that points to it.
 float findChainTail(platform::RecordFile& main, float lastEntry);
 
 // The entry that new entry n follows: the tail, after mending what a cut

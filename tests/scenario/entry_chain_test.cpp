@@ -118,6 +118,13 @@ TEST(EntryChain, TheNextSaveMendsWhatACutLeft) {
          pointForward(p, 4, 2);
        },
        5},
+      {"no cut: the last entry emptied since, its links kept",
+       [](TestProgram& p) {
+         catalog::MainRecord r = storedEntry(p, 3);
+         r.setStatus(0);
+         storeMain(p, 3, r.bytes);
+       },
+       4},
       {"header naming a record never written",
        [](TestProgram& p) {
          pointForward(p, 3, 4);
@@ -137,6 +144,7 @@ TEST(EntryChain, TheNextSaveMendsWhatACutLeft) {
     EXPECT_EQ(storedEntry(p, c.newEntry).get(catalog::mainfield::catalogNumber), "NEW     ");
     EXPECT_TRUE(chainIsWhole(p));
     EXPECT_EQ(base::getMbfSingle(headerRecord(p, 5), 2), c.newEntry);
+    EXPECT_EQ(storedEntry(p, c.newEntry).previousEntry(), c.newEntry - 1);
   }
 }
 

@@ -81,11 +81,6 @@ inline ::testing::AssertionResult chainIsWhole(const TestProgram& p) {
     if (!std::binary_search(forward.begin(), forward.end(), n))
       return ::testing::AssertionFailure() << "saved entry " << n << " is not on the chain";
   }
-  for (std::uint32_t n : forward) {
-    if (e.at(n).status() != 2)
-      return ::testing::AssertionFailure()
-             << "entry " << n << " on the chain has status " << e.at(n).status();
-  }
   return ::testing::AssertionSuccess();
 }
 
