@@ -3,6 +3,7 @@
 // Wires the platform adapters (terminal, keyboard, files, printer) to the
 // shell and runs it until the user ends the program, a signal asks it to end
 // or it hands over to the utilities program.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
+
+  // Past a file-size limit a write then fails (a full disk to the error
+  // handler, nothing half-written) instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   console::Screen screen;
   std::optional<console::Terminal> terminal;

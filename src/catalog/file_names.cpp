@@ -1,5 +1,7 @@
 #include "catalog/file_names.h"
 
+#include "platform/file_system.h"
+
 namespace catalog {
 namespace {
 
@@ -61,6 +63,16 @@ std::optional<std::array<std::string, 3>> buildIndexNames(std::string_view name)
     names[i][width - 1] = suffix[i][1];
   }
   return names;
+}
+
+void checkFileSetNames(const CatalogFileSet& names) {
+  for (const std::string* name :
+       {&names.mainFile, &names.secondPageFile, &names.headerFile, &names.memoFile}) {
+    platform::checkDosName(*name);
+  }
+  for (const std::string& name : names.indexFiles) {
+    if (!name.empty()) platform::checkDosName(name);
+  }
 }
 
 }  // namespace catalog

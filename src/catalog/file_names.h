@@ -38,4 +38,12 @@ DerivedNames deriveFileSet(std::string_view catalogFileName);
 // (the caller then shows the digit message).
 std::optional<std::array<std::string, 3>> buildIndexNames(std::string_view catalogFileName);
 
+// Raises DosError 64 when a name of the set (index names too, when filled)
+// is not a good DOS name: a path separator, a control character, a colon
+// other than a drive's. The companions overwrite the main name's extension,
+// so a bad character there (as in "C:../ESC.DAT") would leave good companion
+// names beside a main name that cannot be opened, and a stray file created
+// under them; checked before any file of the set is opened, no file is.
+void checkFileSetNames(const CatalogFileSet& names);
+
 }  // namespace catalog

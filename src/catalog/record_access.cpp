@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include "catalog/header_file.h"
-
 namespace catalog {
 
 std::uint32_t recordNumberOf(float entryNumber) {
-  if (!(entryNumber >= 0)) return 0;  // negative or NaN: the file layer refuses record 0
-  if (entryNumber >= 4294967295.0f) return 0xFFFFFFFFu;
+  // Negative, NaN or beyond the exact numbers: the file layer refuses record 0.
+  if (!(entryNumber >= 0) || entryNumber > MaxEntryNumber) return 0;
   return static_cast<std::uint32_t>(std::trunc(entryNumber));
 }
 
@@ -26,19 +24,6 @@ SecondPageRecord readSecondPageRecord(platform::RecordFile& secondPage, float n)
 
 void writeSecondPageRecord(platform::RecordFile& secondPage, float n, const SecondPageRecord& r) {
   secondPage.write(recordNumberOf(n), r.bytes);
-}
-
-MainRecord linkNewEntry(Catalog& catalog, float& lastEntryNumber, float n) {
-  const float last = lastEntryNumber;
-  MainRecord previous = readMainRecord(catalog.main(), last);
-  previous.setNextEntry(n);
-  writeMainRecord(catalog.main(), last, previous);
-  storeLastEntry(catalog.openHeader(), n);
-  MainRecord r = readMainRecord(catalog.main(), n);
-  r.setPreviousEntry(last);
-  r.setNextEntry(n);
-  lastEntryNumber = n;
-  return r;
 }
 
 }  // namespace catalog

@@ -1,34 +1,32 @@
-// Reading and writing entry records, and linking a new entry into the chain.
+// Reading and writing entry records.
 //
 // Entry numbers are whole numbers held as floats; a fractional part is cut.
-// Record numbers below 1 raise DosError 63 from the file layer; failures are
-// the file layer's DosErrors.
+// A float holds every whole number up to MaxEntryNumber exactly and not the
+// one after it, so larger entry numbers have no record: their record number
+// is 0, which the file layer refuses (DosError 63), as it does record
+// numbers below 1. Other failures are the file layer's DosErrors.
 #pragma once
 
 #include <cstdint>
 
-#include "catalog/catalog.h"
 #include "catalog/records.h"
 #include "platform/record_file.h"
 
 namespace catalog {
 
+inline constexpr float MaxEntryNumber = 16777216.0f;
+// The highest number a new entry may get: the number after it, where the
+// new-entry screen goes on and from which leaving it stores the entry count,
+// must still be exact.
+inline constexpr float MaxNewEntryNumber = MaxEntryNumber - 1;
+
 // The record number of an entry number: the whole part; 0 (refused by the
-// file layer) for negative numbers and NaN; the largest record number for
-// numbers beyond it.
+// file layer) for negative numbers, NaN and numbers above MaxEntryNumber.
 std::uint32_t recordNumberOf(float entryNumber);
 
 MainRecord readMainRecord(platform::RecordFile& main, float n);
 void writeMainRecord(platform::RecordFile& main, float n, const MainRecord& r);
 SecondPageRecord readSecondPageRecord(platform::RecordFile& secondPage, float n);
 void writeSecondPageRecord(platform::RecordFile& secondPage, float n, const SecondPageRecord& r);
-
-// Links new entry n into the chain of entries: the previous last entry
-// (`lastEntryNumber`) points forward to n, header record 5 names n (the
-// header file is opened again), and record n (read back, so a record a memo
-// save already wrote is kept) points back to the previous last entry and
-// forward to itself; `lastEntryNumber` becomes n. Returns record n as read
-// and linked, not yet written.
-MainRecord linkNewEntry(Catalog& catalog, float& lastEntryNumber, float n);
 
 }  // namespace catalog

@@ -20,26 +20,56 @@ using shell::Next;
 using shell::PageMode;
 namespace keys = console::keys;
 
-// Steps 3-5 of the screen: the form, the first free number, its number line.
-void prepareEntry(Context& ctx, FormState& form) {
+// Step 4: the first free entry number from nextEntryNumber on. Entries saved
+// beyond a stale stored count are passed over and counted. False when no
+// number up to the highest a new entry may get is free (or the count read
+// from the header is beyond it): the number can then not grow by one.
+bool findFreeNumber(Context& ctx) {
   auto& s = ctx.state;
-  auto& scr = ctx.screen;
-  shell::normalColors(ctx);
-  drawFirstPage(ctx, form);
-  // Entries saved beyond a stale stored count are passed over and counted.
+  if (!(s.nextEntryNumber <= catalog::MaxNewEntryNumber)) return false;
   auto& main = ctx.catalog.main();
   catalog::MainRecord r = catalog::readMainRecord(main, s.nextEntryNumber);
   while (catalog::isTaken(r.status())) {
-    s.nextEntryNumber += 1;
-    scr.printAt(2, 50, "SEARCHING " + base::formatEntryNumber(s.entryCount) + " ... ");
+    s.nextEntryNumber += 1;  // exact: at most MaxEntryNumber
+    ctx.screen.printAt(2, 50, "SEARCHING " + base::formatEntryNumber(s.entryCount) + " ... ");
     s.entryCount += 1;
+    if (s.nextEntryNumber > catalog::MaxNewEntryNumber) return false;
     r = catalog::readMainRecord(main, s.nextEntryNumber);
   }
-  scr.blank(2, 50, 29);
-  if (s.pageMode == PageMode::SeveralPages) scr.setPages(1, 1);
+  ctx.screen.blank(2, 50, 29);
+  return true;
+}
+
+// Steps 3-5 of the screen: the form, the first free number, its number line.
+// False when there is no number for a new entry or the chain's last entry
+// is beyond the entry numbers: nothing may be saved.
+bool prepareEntry(Context& ctx, FormState& form) {
+  auto& s = ctx.state;
+  shell::normalColors(ctx);
+  drawFirstPage(ctx, form);
+  if (!findFreeNumber(ctx) || !(s.lastEntryNumber <= catalog::MaxEntryNumber)) return false;
+  if (s.pageMode == PageMode::SeveralPages) ctx.screen.setPages(1, 1);
   shell::normalColors(ctx);
   writeEntryNumberLine(ctx, s.nextEntryNumber);
   s.currentPage = 1;
+  return true;
+}
+
+// The screen cannot number a new entry. The entry count is stored as leaving
+// stores it, unless the header's count was itself beyond the exact numbers
+// (storing it back as a float would change it); then the program restarts.
+Next noEntryNumberLeft(Context& ctx) {
+  auto& s = ctx.state;
+  auto& scr = ctx.screen;
+  scr.cls();
+  scr.printAt(5, 10, "THERE IS NO ENTRY NUMBER LEFT FOR A NEW ENTRY.");
+  scr.printAt(7, 10, "ENTRY NUMBERS CAN NOT GO ABOVE 16,777,215.");
+  scr.printAt(9, 10, "A HIGHER ENTRY COUNT OR LAST ENTRY MEANS A DAMAGED CATALOG.");
+  scr.printAt(12, 10, shell::PushAnyKeyForMenu);
+  (void)ctx.keyboard.wait();
+  if (s.entryCount < catalog::MaxEntryNumber)
+    catalog::storeEntryCount(ctx.catalog.openHeader(), s.nextEntryNumber - 1);
+  return Next::restartProgram;
 }
 
 Next leaveNewEntryScreen(Context& ctx) {
@@ -60,7 +90,7 @@ Next openNewEntryScreen(Context& ctx, FormState& form) {
 
 Next continueNewEntries(Context& ctx, FormState& form) {
   auto& s = ctx.state;
-  prepareEntry(ctx, form);
+  if (!prepareEntry(ctx, form)) return noEntryNumberLeft(ctx);
   while (true) {
     EditorExit exit = editPage(ctx, form, s.currentPage);
     if (exit.kind == EditorExit::Leave) return leaveNewEntryScreen(ctx);
@@ -71,7 +101,7 @@ Next continueNewEntries(Context& ctx, FormState& form) {
     std::uint8_t f = exit.key.ch;
     if (f == keys::F5) {
       if (!saveEntry(ctx, form)) return Next::showMainMenu;
-      prepareEntry(ctx, form);
+      if (!prepareEntry(ctx, form)) return noEntryNumberLeft(ctx);
     } else if (f == keys::F3) {
       if (!copyEntry(ctx, form)) return Next::restartProgram;
     } else if (f == keys::F1 && ctx.functions.searchEntries) {

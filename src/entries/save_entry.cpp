@@ -1,5 +1,6 @@
 #include "entries/save_entry.h"
 
+#include "catalog/entry_chain.h"
 #include "catalog/levels.h"
 #include "catalog/record_access.h"
 #include "entries/index_upkeep.h"
@@ -16,8 +17,15 @@ bool saveEntry(shell::Context& ctx, FormState& form) {
   s.secondPageDrawn = false;
   ctx.screen.printAt(25, 1, "   SAVING ENTRY " + std::string(30, ' '));
 
-  if (mode == FunctionMode::NewEntry)
-    form.current = catalog::linkNewEntry(ctx.catalog, s.lastEntryNumber, n);
+  // A new entry's own record is written before any link to it (see
+  // catalog/entry_chain.h): every cut leaves a chain the next save mends.
+  float tail = 0;
+  if (mode == FunctionMode::NewEntry) {
+    tail = catalog::tailForNewEntry(ctx.catalog.main(), s.lastEntryNumber, n);
+    form.current = catalog::readMainRecord(ctx.catalog.main(), n);
+    form.current.setPreviousEntry(tail);
+    form.current.setNextEntry(n);
+  }
   catalog::MainRecord& r = form.current;
   for (const auto& f : firstPageFields) r.set(f.record, form.cells.text(f));
   r.setStatus(static_cast<std::int16_t>(catalog::Status::Saved));
@@ -33,6 +41,8 @@ bool saveEntry(shell::Context& ctx, FormState& form) {
     form.cells.clearPage(secondPageFields);
     s.secondPageDrawn = false;
   }
+  if (mode == FunctionMode::NewEntry)
+    catalog::linkAfterTail(ctx.catalog, tail, n, s.lastEntryNumber);
   if (mode < FunctionMode::SearchRunning) s.nextEntryNumber = n + 1;
 
   if (mode == FunctionMode::IndexListing) return true;

@@ -99,7 +99,7 @@ std::int16_t KeyIndex::openFile(const std::filesystem::path& path, int mode,
     ::close(fd);
     return code::AccessDenied;
   }
-  TreeOptions options{options_.cachePages, options_.beforeWrite};
+  TreeOptions options{options_.cachePages, options_.beforeWrite, options_.failWrite};
   std::int16_t rc = IndexTree::open(fd, options, out);
   if (rc == code::Ok && mode == 3) rc = out->clear();
   if (rc != code::Ok) out.reset();
@@ -115,7 +115,7 @@ std::int16_t KeyIndex::createFile(const std::filesystem::path& path, int mode,
   if (fd < 0) return errno == EEXIST ? code::FileExists : codeOfErrno(errno, true);
   NdxHeader header = NdxHeader::fresh(static_cast<std::size_t>(create.keyLength), keyType,
                                       create.unique, create.keyExpression);
-  TreeOptions options{options_.cachePages, options_.beforeWrite};
+  TreeOptions options{options_.cachePages, options_.beforeWrite, options_.failWrite};
   std::int16_t rc = IndexTree::create(fd, std::move(header), options, out);
   if (rc != code::Ok) {
     ::unlink(path.c_str());  // a half-written new index is of no use

@@ -85,6 +85,9 @@ struct KeyEntry {
 struct KeyIndexOptions {
   std::size_t cachePages = 256;  // per open index, 512 bytes each
   WriteHook beforeWrite;         // tests only: runs before each block write
+  // Tests only: runs next and may fail the write with a code, which the
+  // operation then returns as it would a real write failure.
+  WriteFault failWrite = {};
 };
 
 class KeyIndex {

@@ -11,8 +11,11 @@
 
 namespace ndx {
 
-PageFile::PageFile(int fd, std::size_t cachePages, WriteHook hook)
-    : fd_(fd), capacity_(cachePages < 4 ? 4 : cachePages), hook_(std::move(hook)) {
+PageFile::PageFile(int fd, std::size_t cachePages, WriteHook hook, WriteFault fault)
+    : fd_(fd),
+      capacity_(cachePages < 4 ? 4 : cachePages),
+      hook_(std::move(hook)),
+      fault_(std::move(fault)) {
   frames_.reserve(capacity_);
   frameOf_.reserve(capacity_ * 2);
 }
@@ -121,7 +124,8 @@ std::int16_t PageFile::writeAll(const std::uint8_t* data, std::size_t bytes, lon
 
 std::int16_t PageFile::write(std::uint32_t block, const std::uint8_t* data) {
   if (hook_) hook_(block);
-  std::int16_t rc = writeAll(data, kBlockSize, static_cast<long long>(block) * kBlockSize);
+  std::int16_t rc = fault_ ? fault_(block) : code::Ok;
+  if (rc == code::Ok) rc = writeAll(data, kBlockSize, static_cast<long long>(block) * kBlockSize);
   if (rc != code::Ok) {
     auto it = frameOf_.find(block);  // the file may now hold either version
     if (it != frameOf_.end()) {
@@ -139,10 +143,16 @@ std::int16_t PageFile::write(std::uint32_t block, const std::uint8_t* data) {
 
 std::int16_t PageFile::writeRun(std::uint32_t first, const std::uint8_t* data, std::size_t count) {
   dropCache();
-  if (hook_) {
-    for (std::size_t i = 0; i < count; ++i) hook_(first + static_cast<std::uint32_t>(i));
+  std::size_t allowed = 0;
+  std::int16_t failed = code::Ok;
+  for (; allowed < count; ++allowed) {
+    const auto block = first + static_cast<std::uint32_t>(allowed);
+    if (hook_) hook_(block);
+    if (fault_ && (failed = fault_(block)) != code::Ok) break;
   }
-  return writeAll(data, count * kBlockSize, static_cast<long long>(first) * kBlockSize);
+  std::int16_t rc =
+      writeAll(data, allowed * kBlockSize, static_cast<long long>(first) * kBlockSize);
+  return rc != code::Ok ? rc : failed;
 }
 
 std::int16_t PageFile::truncate(std::uint32_t blocks) {

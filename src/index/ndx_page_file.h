@@ -19,11 +19,15 @@ namespace ndx {
 // Called before every block write with the block number; tests use it to
 // stop a writer at an exact point.
 using WriteHook = std::function<void(std::uint32_t block)>;
+// Called before every block write with the block number, after the WriteHook:
+// 0 lets the write go on; any other code fails it with that code before the
+// file is touched, as a failing disk would. Tests use it to fail a chosen write.
+using WriteFault = std::function<std::int16_t(std::uint32_t block)>;
 
 class PageFile {
  public:
   // Takes ownership of `fd`, closing it when destroyed.
-  PageFile(int fd, std::size_t cachePages, WriteHook hook);
+  PageFile(int fd, std::size_t cachePages, WriteHook hook, WriteFault fault = {});
   ~PageFile();
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
@@ -34,7 +38,8 @@ class PageFile {
   // Writes one block to the file and keeps a copy in the cache; 0 or a code.
   std::int16_t write(std::uint32_t block, const std::uint8_t* data);
   // Writes `count` consecutive blocks from `data` in one call, past the
-  // cache (which is emptied); 0 or a code.
+  // cache (which is emptied); 0 or a code. A block the fault hook fails is
+  // written with none after it, those before it are.
   std::int16_t writeRun(std::uint32_t first, const std::uint8_t* data, std::size_t count);
   // Reads block 0 straight from the file, bypassing the cache.
   std::int16_t readHeader(Block& out);
@@ -57,6 +62,7 @@ class PageFile {
   int fd_;
   std::size_t capacity_;
   WriteHook hook_;
+  WriteFault fault_;
   std::vector<Block> frames_;
   std::vector<std::uint32_t> blockOf_, prev_, next_;
   std::uint32_t head_ = kNone, tail_ = kNone;

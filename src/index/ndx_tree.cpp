@@ -11,7 +11,7 @@ namespace ndx {
 IndexTree::IndexTree(int fd, NdxHeader header, const TreeOptions& options)
     : header_(std::move(header)),
       layout_(header_),
-      file_(fd, options.cachePages, options.beforeWrite) {}
+      file_(fd, options.cachePages, options.beforeWrite, options.failWrite) {}
 
 std::int16_t IndexTree::open(int fd, const TreeOptions& options, std::unique_ptr<IndexTree>& out) {
   std::unique_ptr<IndexTree> tree(new IndexTree(fd, NdxHeader{}, options));

@@ -37,6 +37,7 @@ namespace ndx {
 struct TreeOptions {
   std::size_t cachePages = 256;
   WriteHook beforeWrite;
+  WriteFault failWrite = {};
 };
 
 // Hands out the entries of a bulk load one at a time, in key order; returns

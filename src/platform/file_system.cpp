@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "base/dos_error.h"
 
@@ -72,6 +73,18 @@ std::optional<fs::path> findIgnoringCase(const fs::path& dir, std::string_view n
   return dir / *best;
 }
 
+// A DOS name as its drive letter (0 for none) and its name part, trailing
+// blanks dropped; a bad name raises 64.
+std::pair<char, std::string_view> splitDosName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  const bool hasDrive = name.size() >= 2 && name[1] == ':';
+  if (hasDrive && !isLetter(name[0])) fail(base::err::BadFileName);
+  const char drive = hasDrive ? name[0] : 0;
+  if (hasDrive) name.remove_prefix(2);
+  checkNamePart(name);
+  return {drive, name};
+}
+
 }  // namespace
 
 FaultHook failNth(long long n, int error) {
@@ -113,15 +126,11 @@ int dosErrorOf(int errnoValue) {
 FileSystem::FileSystem(fs::path currentDirectory, EnvLookup env)
     : cwd_(std::move(currentDirectory)), env_(std::move(env)) {}
 
+void checkDosName(std::string_view dosName) { (void)splitDosName(dosName); }
+
 fs::path FileSystem::resolve(std::string_view dosName) const {
-  std::string_view name = dosName;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  const bool hasDrive = name.size() >= 2 && name[1] == ':';
-  if (hasDrive && !isLetter(name[0])) fail(base::err::BadFileName);
-  const char drive = hasDrive ? name[0] : 0;
-  if (hasDrive) name.remove_prefix(2);
-  checkNamePart(name);
-  const fs::path dir = hasDrive ? driveDirectory(cwd_, env_, drive) : cwd_;
+  const auto [drive, name] = splitDosName(dosName);
+  const fs::path dir = drive ? driveDirectory(cwd_, env_, drive) : cwd_;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) fail(base::err::PathNotFound);
   if (auto existing = findIgnoringCase(dir, name)) return *existing;

@@ -46,6 +46,10 @@ FaultHook failNth(long long n, int error);
 // others (EISDIR, EBUSY, ...) 75.
 int dosErrorOf(int errnoValue);
 
+// Throws DosError 64 when `dosName` is a bad name by the rules above (the
+// names resolve() refuses with 64), without looking at the disk.
+void checkDosName(std::string_view dosName);
+
 class FileSystem {
  public:
   explicit FileSystem(std::filesystem::path currentDirectory = std::filesystem::current_path(),

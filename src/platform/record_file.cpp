@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <utility>
@@ -20,6 +21,49 @@ constexpr int BadRecordNumber = 63;
 
 bool mayNotWrite(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
+// A file deleted under the running program (no link left), or whose name now
+// names another file or nothing, would take records no one reads again: it
+// counts as missing.
+void checkStillNamed(const struct stat& open, const std::string& path) {
+  if (open.st_nlink == 0) fail(base::err::FileNotFound);
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) {
+    fail(errno == ENOENT || errno == ENOTDIR ? base::err::FileNotFound : dosErrorOf(errno));
+  }
+  if (named.st_dev != open.st_dev || named.st_ino != open.st_ino) fail(base::err::FileNotFound);
+}
+
+// Reads `length` stored bytes at `offset` (all of them lie inside the file).
+base::Bytes readStored(int fd, std::uint64_t offset, std::size_t length) {
+  base::Bytes bytes(length, 0);
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n =
+        ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(dosErrorOf(errno));
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+// After a write that stopped part-way: the bytes it replaced go back and the
+// file is cut back to its old size, so no partial record stays. Best effort:
+// the write's own failure is what gets reported.
+void undoPartialWrite(int fd, std::uint64_t offset, std::size_t written,
+                      const base::Bytes& replaced, std::uint64_t oldSize) {
+  const std::size_t back = written < replaced.size() ? written : replaced.size();
+  if (back > 0) {
+    [[maybe_unused]] const ssize_t ignored =
+        ::pwrite(fd, replaced.data(), back, static_cast<off_t>(offset));
+  }
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && static_cast<std::uint64_t>(now.st_size) > oldSize) {
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, static_cast<off_t>(oldSize));
+  }
+}
+
 }  // namespace
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
@@ -27,7 +71,8 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       fd_(std::exchange(other.fd_, -1)),
       writable_(std::exchange(other.writable_, false)),
       length_(std::exchange(other.length_, 0)),
-      name_(std::move(other.name_)) {}
+      name_(std::move(other.name_)),
+      path_(std::move(other.path_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -37,6 +82,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     writable_ = std::exchange(other.writable_, false);
     length_ = std::exchange(other.length_, 0);
     name_ = std::move(other.name_);
+    path_ = std::move(other.path_);
   }
   return *this;
 }
@@ -66,6 +112,7 @@ void RecordFile::open(FileSystem& fs, std::string_view dosName, std::size_t reco
   writable_ = writable;
   length_ = recordLength;
   name_ = std::string(dosName);
+  path_ = path;
 }
 
 void RecordFile::close() noexcept {
@@ -104,17 +151,26 @@ void RecordFile::write(std::uint32_t recordNumber, base::ByteView record) {
   if (!writable_) fail(base::err::PermissionDenied);
   struct stat before {};
   if (::fstat(fd_, &before) != 0) fail(dosErrorOf(errno));
-  ssize_t n;
-  do {
-    n = ::pwrite(fd_, record.data(), length_, static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  if (n == static_cast<ssize_t>(length_)) return;
-  // A short write means the disk filled up part-way; a failed one says why.
-  const int number = n < 0 ? dosErrorOf(errno) : base::err::DiskFull;
-  if (static_cast<std::uint64_t>(before.st_size) < offset + length_) {
-    [[maybe_unused]] const int ignored = ::ftruncate(fd_, before.st_size);
+  checkStillNamed(before, path_);
+  const auto oldSize = static_cast<std::uint64_t>(before.st_size);
+  base::Bytes replaced;
+  if (offset < oldSize) {
+    replaced = readStored(
+        fd_, offset, static_cast<std::size_t>(std::min<std::uint64_t>(length_, oldSize - offset)));
   }
-  fail(number);
+  std::size_t done = 0;
+  while (done < length_) {
+    const ssize_t n =
+        ::pwrite(fd_, record.data() + done, length_ - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Nothing more fits (disk full, file-size limit) or the medium failed.
+      const int number = n < 0 ? dosErrorOf(errno) : base::err::DiskFull;
+      undoPartialWrite(fd_, offset, done, replaced, oldSize);
+      fail(number);
+    }
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 std::uint32_t RecordFile::recordCount() const {

@@ -4,12 +4,14 @@
 // creates it empty. A record beyond the end of the file, or never written,
 // reads as zero bytes (a partial record at the end is completed with zeros).
 // A write replaces the whole record in one positioned write; a failed write
-// leaves no partial record behind (the file is cut back to its old size when
-// a write that extended it failed half-way). An existing file that may not be
-// written (read-only, write-protected medium) opens for reading, and its
-// writes raise 70, as a write-protected disk does. Every failure is a
-// DosError. The file system's fault hook is consulted before each open, read
-// and write.
+// leaves no partial record behind (a write that failed half-way is undone:
+// the file is cut back to its old size and the bytes it replaced are put
+// back). A write to a file that is no longer the one its name names (deleted
+// under the running program, or its name now naming another file) raises 53
+// before anything is written. An existing file that may not be written
+// (read-only, write-protected medium) opens for reading, and its writes raise
+// 70, as a write-protected disk does. Every failure is a DosError. The file
+// system's fault hook is consulted before each open, read and write.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +47,8 @@ class RecordFile {
   // Returns exactly recordLength() bytes, zeros where the file has none.
   base::Bytes read(std::uint32_t recordNumber);
   // Replaces the whole record; `record` must be recordLength() bytes long
-  // (std::invalid_argument otherwise, a programming error). Disk full 61.
+  // (std::invalid_argument otherwise, a programming error). Disk full or the
+  // file-size limit 61, media error 72, the file gone from its name 53.
   void write(std::uint32_t recordNumber, base::ByteView record);
 
   std::size_t recordLength() const { return length_; }
@@ -60,6 +63,7 @@ class RecordFile {
   bool writable_ = false;
   std::size_t length_ = 0;
   std::string name_;
+  std::string path_;  // the host path opened, to see that the name still names the file
 };
 
 }  // namespace platform

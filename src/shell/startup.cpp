@@ -97,6 +97,7 @@ Next openCatalog(Context& ctx) {
   }
   catalog::CatalogFileSet withIndexes = names.fileSet;
   withIndexes.indexFiles = *indexNames;
+  catalog::checkFileSetNames(withIndexes);  // before any file of the set is opened
   ctx.catalog.setFileSet(withIndexes);
   if (s.indexOn && ctx.functions.openIndexes) ctx.functions.openIndexes(ctx);
 

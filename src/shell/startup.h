@@ -7,8 +7,9 @@
 //   keepPageRestart  pages 1-3 cleared in several-page mode     -> pageModeFallback
 //   pageModeFallback loading notice unless firstPass           -> reloadSettings
 //   reloadSettings   one key discarded, settings file read      -> openCatalog
-//   openCatalog      names derived, indexes opened, header and
-//                    entry files opened                          -> showMainMenu
+//   openCatalog      names derived and checked (a bad name: 64
+//                    before any file is opened), indexes opened,
+//                    header and entry files opened               -> showMainMenu
 #pragma once
 
 #include "shell/context.h"

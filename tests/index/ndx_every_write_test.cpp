@@ -226,6 +226,67 @@ INSTANTIATE_TEST_SUITE_P(KeyLengths, EveryWrite,
                            return "keyLength" + std::to_string(info.param.keyLength);
                          });
 
+// A block write that fails (a full disk, a failing medium) is the cut before
+// it, reported: the operation returns the write's code, the file and the
+// handle hold the entries before or after the change, and the same handle
+// takes the change again and the rest of the session.
+TEST(FailedWrite, TheOperationReturnsTheCodeAndTheHandleGoesOn) {
+  const std::vector<Change> changes = splittingSession(40, 100, 5);
+  TempDir dir;
+  {
+    ndx::KeyIndex index(resolverIn(dir.path()));
+    ndx::CreateOptions c = characterIndex(40);
+    int h = 0;
+    ASSERT_EQ(index.open("EMPTY", 1, h, nullptr, &c), 0);
+    ASSERT_EQ(index.close(h), 0);
+  }
+  auto fresh = [&] {
+    fs::copy_file(dir / "EMPTY.NDX", dir / "WORK.NDX", fs::copy_options::overwrite_existing);
+  };
+  fresh();
+  long total = 0;
+  ASSERT_TRUE(runSession(dir.path(), changes, [&](std::uint32_t) { ++total; }));
+  int depth = 0;
+  for (long failAt = 1; failAt <= total; ++failAt) {
+    SCOPED_TRACE("write " + std::to_string(failAt) + " fails");
+    fresh();
+    const std::int16_t failure = failAt % 2 ? ndx::code::DiskFull : ndx::code::WriteFault;
+    long seen = 0;
+    ndx::KeyIndexOptions options{
+        16, {}, [&](std::uint32_t) -> std::int16_t { return ++seen == failAt ? failure : 0; }};
+    ndx::KeyIndex index(resolverIn(dir.path()), options);
+    int h = 0;
+    ASSERT_EQ(index.open("WORK", 0, h), 0);
+    Model model;
+    int failures = 0;
+    for (const Change& c : changes) {
+      auto apply = [&] {
+        return c.add ? index.addKey(h, c.key, c.record) : index.deleteKey(h, c.key, c.record);
+      };
+      const std::int16_t rc = apply();
+      if (rc != 0) {
+        ASSERT_EQ(rc, failure);
+        ++failures;
+        ndx::CheckReport report;
+        ASSERT_EQ(index.check(h, report), 0);
+        ASSERT_TRUE(report.ok) << report.fault;
+        depth = std::max(depth, static_cast<int>(report.depth));
+        const Entries found = contents(index, h);
+        ASSERT_TRUE(beforeOrAfter(found, model, &c));
+        if (found == model.list()) {
+          ASSERT_EQ(apply(), 0) << "the change again";
+        }
+      }
+      model.apply(c);
+    }
+    ASSERT_EQ(failures, 1);
+    ASSERT_EQ(contents(index, h), model.list());
+    ASSERT_EQ(index.close(h), 0);
+    ASSERT_TRUE(soundAfterCut(dir.path(), "WORK", model, nullptr));
+  }
+  EXPECT_GE(depth, 3) << "failures should come at splits of two levels";
+}
+
 // The price of that order stays small: a split leaves the old places of its
 // blocks behind, and later splits of the same handle take them again.
 TEST(SplitBlocks, ASessionTakesBackWhatItsSplitsLeave) {

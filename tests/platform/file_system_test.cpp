@@ -91,7 +91,16 @@ TEST_F(DosNames, RefusesBadNamesAndMissingDrives) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf(files, c.dosName), c.error) << '"' << c.dosName << '"';
+    // The name rule alone, without the disk: the bad names and no others.
+    int checked = 0;
+    try {
+      checkDosName(c.dosName);
+    } catch (const base::DosError& e) {
+      checked = e.number;
+    }
+    EXPECT_EQ(checked, c.error == 64 ? 64 : 0) << '"' << c.dosName << '"';
   }
+  EXPECT_NO_THROW(checkDosName("A:STAMPS.DAT  "));
 }
 
 TEST_F(DosNames, ExactNameWinsOverAnotherCase) {

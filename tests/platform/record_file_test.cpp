@@ -141,6 +141,86 @@ TEST_F(RecordFileTest, DiskFullLeavesNoPartialRecord) {
   EXPECT_EQ(file.read(8), filled(0));
 }
 
+// A record that straddles the limit is written in part before the limit
+// stops it; the part goes back, whether the write overwrote stored bytes,
+// extended the file, or both.
+TEST_F(RecordFileTest, AWriteStoppedPartWayIsUndone) {
+  file.open(files, "STAMPS.DAT", Length);
+  for (std::uint32_t n = 1; n <= 6; ++n) file.write(n, filled(static_cast<std::uint8_t>(n)));
+  const std::string stored = readFile(dir / "STAMPS.DAT");
+  {
+    FileSizeCap cap(4 * Length + 50);  // inside record 5
+    EXPECT_EQ(errorOf([&] { file.write(5, filled('x')); }), 61);
+    EXPECT_EQ(errorOf([&] { file.write(6, filled('x')); }), 61);
+  }
+  EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored);
+  // The last record stored only in part: the write extends the file too.
+  writeFile(dir / "STAMPS.DAT", stored.substr(0, 5 * Length + 20));
+  {
+    FileSizeCap cap(5 * Length + 60);
+    EXPECT_EQ(errorOf([&] { file.write(6, filled('y')); }), 61);
+  }
+  EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored.substr(0, 5 * Length + 20));
+}
+
+// The name no longer names the open file: deleted (alone or with its
+// folder, made again), or replaced by another file. The write raises 53 and
+// the file the program holds open gets nothing.
+TEST(RecordFileGone, WritesToAFileNoLongerNamedRaise53AndWriteNothing) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& folder)> change;
+  } cases[] = {
+      {"deleted", [](const fs::path& f) { fs::remove(f / "STAMPS.DAT"); }},
+      {"folder removed and made again",
+       [](const fs::path& f) {
+         fs::remove_all(f);
+         fs::create_directory(f);
+       }},
+      {"folder made again with a new file of the name",
+       [](const fs::path& f) {
+         fs::remove_all(f);
+         fs::create_directory(f);
+         writeFile(f / "STAMPS.DAT", std::string(Length, 'n'));
+       }},
+      {"renamed, another file under the name",
+       [](const fs::path& f) {
+         fs::rename(f / "STAMPS.DAT", f / "OLD.DAT");
+         writeFile(f / "STAMPS.DAT", std::string(Length, 'n'));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path folder = dir.path() / "catalogue";
+    fs::create_directory(folder);
+    FileSystem files{folder, envOf({})};
+    RecordFile file;
+    file.open(files, "STAMPS.DAT", Length);
+    file.write(1, filled('a'));
+    // A second descriptor on the same file shows what the program's one holds.
+    const int held = ::open((folder / "STAMPS.DAT").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    c.change(folder);
+    EXPECT_EQ(errorOf([&] { file.write(1, filled('b')); }), 53);
+    EXPECT_EQ(errorOf([&] { file.write(2, filled('b')); }), 53);
+    struct stat st {};
+    ASSERT_EQ(::fstat(held, &st), 0);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(Length));
+    char first = 0;
+    EXPECT_EQ(::pread(held, &first, 1, 0), 1);
+    EXPECT_EQ(first, 'a');
+    EXPECT_EQ(file.read(1), filled('a'));  // reading goes on
+    ::close(held);
+    if (fs::exists(folder / "STAMPS.DAT") && !fs::exists(folder / "OLD.DAT")) {
+      // A new file under the name is opened afresh and written as usual.
+      file.open(files, "STAMPS.DAT", Length);
+      file.write(2, filled('c'));
+      EXPECT_EQ(file.read(2), filled('c'));
+    }
+  }
+}
+
 TEST_F(RecordFileTest, FaultHookSeesEachOperationAndFailsItBeforeTheFileIsTouched) {
   std::vector<std::string> seen;
   files.setFaultHook([&](const FileOp& op) {

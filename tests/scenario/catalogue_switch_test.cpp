@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bytes.h"
+#include "support/catalogue_program.h"
 #include "support/faults.h"
 #include "support/test_program.h"
 
@@ -41,7 +42,7 @@ TEST(FileNameScreen, AcceptedAndRefusedNames) {
   struct Case {
     std::string typed;
     bool accepted;
-    std::string stored;    // when accepted
+    std::string stored;      // when accepted
     std::string lengthLine;  // the LENGTH line, when one is written
   };
   const Case cases[] = {
@@ -67,6 +68,38 @@ TEST(FileNameScreen, AcceptedAndRefusedNames) {
       EXPECT_EQ(p.row(8).substr(0, 24), "Current Filename: STAMPS");  // further down
       EXPECT_EQ(p.row(10).substr(0, 34), "Enter drive and file name to use: ");
     }
+  }
+}
+
+// A stored name whose companions would be good names while it is not (the
+// companions overwrite its extension) is refused as a bad name before any
+// file is made, with the indexes on; the user then names another catalogue.
+TEST(FileNameScreen, AStoredNameWithABadCharacterMakesNoFile) {
+  for (std::string name : {"C:../ESC.DAT", "AB.X/Y", "X.D:T", "A\\B.DAT", "C:/ETC.DAT"}) {
+    SCOPED_TRACE(name);
+    testing_support::CatalogueProgram p;
+    base::Bytes colours(22, 0);
+    base::putWord(colours, 0, 7);
+    base::putText(colours, 4, 14, name);
+    p.writeRecord("CATSETUP.SET", 22, 1, colours);
+    base::Bytes indexOn(22, 0);
+    base::putWord(indexOn, 0, 1);
+    p.writeRecord("CATSETUP.SET", 22, 2, indexOn);
+    p.run("<snap>xCOINS<Enter>");
+    ASSERT_EQ(p.snapshots.size(), 1u);
+    std::istringstream rows(p.snapshots[0]);
+    std::string row;
+    for (int r = 1; r <= 10; ++r) std::getline(rows, row);
+    EXPECT_EQ(row.substr(0, 35), "Push any key to change filename... ");
+    EXPECT_NE(p.snapshots[0].find("ERROR CODE:  64 "), std::string::npos);
+    EXPECT_EQ(storedName(p), "COINS.DAT     ");
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(p.dir()))
+      files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"CATSETUP.SET", "COINS.DAT", "COINS.MDR"}));
+    for (const char* stray : {"ESC.DAT", "ESC.MDR", "ESC.DA2", ".MDRSC.DAT"})
+      EXPECT_FALSE(std::filesystem::exists(p.dir().parent_path() / stray)) << stray;
   }
 }
 
@@ -118,12 +151,16 @@ TEST(DigitMessage, AStoredNameWithADigitGoesToTheFileNameScreen) {
 TEST(StartUp, AHighBitCharacterInTheNameSelectsTheDefaultFiles) {
   TestProgram p;
   base::Bytes rec1(22, 0);
-  base::putText(rec1, 4, 14, "CO\x9A" "INS.DAT");
+  base::putText(rec1, 4, 14,
+                "CO\x9A"
+                "INS.DAT");
   p.writeRecord("CATSETUP.SET", 22, 1, rec1);
   p.run("");
   EXPECT_EQ(p.text(13, 28, 29), " <5> File Name [ STAMPS    ] ");
   EXPECT_TRUE(p.exists("STAMPS.DAT"));
-  EXPECT_EQ(storedName(p), "CO\x9A" "INS.DAT    ");  // the stored field is left as it was
+  EXPECT_EQ(storedName(p),
+            "CO\x9A"
+            "INS.DAT    ");  // the stored field is left as it was
 }
 
 TEST(StartUp, ACorruptNameAndOddColours) {

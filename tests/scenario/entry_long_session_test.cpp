@@ -25,7 +25,8 @@ struct Session {
   std::string keys;
   bool ended = false;
   // Lowest stack address seen at a write of the main file: during the first
-  // save, and over the whole session.
+  // two saves (the first entry is written once, the second links the first
+  // to it too), and over the whole session.
   std::uintptr_t deepestFirstSave = UINTPTR_MAX;
   std::uintptr_t deepest = UINTPTR_MAX;
   int mainWrites = 0;
@@ -38,7 +39,7 @@ void* runSession(void* arg) {
       volatile char marker = 0;
       auto here = reinterpret_cast<std::uintptr_t>(&marker);
       s->deepest = std::min(s->deepest, here);
-      if (s->mainWrites < 2) s->deepestFirstSave = std::min(s->deepestFirstSave, here);
+      if (s->mainWrites < 3) s->deepestFirstSave = std::min(s->deepestFirstSave, here);
       ++s->mainWrites;
     }
     return 0;
@@ -63,7 +64,7 @@ TEST(EntryLongSession, AHundredThousandSavesOnASmallStack) {
   pthread_attr_destroy(&attr);
 
   EXPECT_TRUE(session.ended);  // Esc at the menu after the restart ends the program
-  EXPECT_EQ(session.mainWrites, 2 * Saves);  // the previous last entry, then the new one
+  EXPECT_EQ(session.mainWrites, 2 * Saves - 1);  // the new entry, then the one before it
   EXPECT_EQ(session.deepest, session.deepestFirstSave);
 
   EXPECT_EQ(base::getMbfDouble(headerRecord(p, 1), 2), Saves);

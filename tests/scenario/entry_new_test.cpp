@@ -14,8 +14,8 @@ using namespace testing_support;
 
 // One entry typed field by field, then F5.
 std::string typed(const MainFields& f) {
-  return f.catalogNumber + "<Enter>" + f.country + "<Enter>" + f.denomination + "<Enter>" +
-         f.year + "<Enter>" + f.description + "<Enter>" + f.value + "<F5>";
+  return f.catalogNumber + "<Enter>" + f.country + "<Enter>" + f.denomination + "<Enter>" + f.year +
+         "<Enter>" + f.description + "<Enter>" + f.value + "<F5>";
 }
 
 void useBlueScheme(TestProgram& p) {
@@ -38,9 +38,8 @@ TEST(EntryNewScreen, TheEmptyFormOfANewCatalogue) {
     std::string caption;
     int width;
   };
-  const Row rows[] = {{4, "CATALOG # ", 8},     {6, "COUNTRY ", 15}, {8, "DENOMINATION ", 15},
-                      {10, "YEAR ", 6},         {12, "DESCRIPTION ", 60},
-                      {14, "VALUE ", 8}};
+  const Row rows[] = {{4, "CATALOG # ", 8}, {6, "COUNTRY ", 15},      {8, "DENOMINATION ", 15},
+                      {10, "YEAR ", 6},     {12, "DESCRIPTION ", 60}, {14, "VALUE ", 8}};
   const std::uint8_t text = console::makeAttribute(15, 1);
   const std::uint8_t accent = console::makeAttribute(14, 1);
   for (const Row& r : rows) {
@@ -108,8 +107,8 @@ TEST(EntryNewScreen, TheSaveIsAnnouncedOnTheLegendRow) {
       rows.push_back(p.screen().pageRowText(p.screen().activePage(), 25));
     return 0;
   };
-  p.run("1AB<F5>");
-  ASSERT_EQ(rows.size(), 2u);  // entry 1 linked to itself, then written
+  p.run("1AB<F5>CD<F5>");
+  ASSERT_EQ(rows.size(), 3u);  // entry 1; entry 2, then entry 1 linked to it
   for (const std::string& row : rows) {
     EXPECT_EQ(row.substr(0, 46), "   SAVING ENTRY " + std::string(30, ' '));
     EXPECT_EQ(row.substr(66, 12), " F10 - MENU ");
@@ -194,8 +193,8 @@ TEST(EntryNewScreen, AStaleCountIsRepairedByPassingOverTakenRecords) {
     return 0;
   };
   p.run("1");
-  EXPECT_EQ(seen, (std::vector<std::string>{"SEARCHING         10 ... ",
-                                            "SEARCHING         11 ... "}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"SEARCHING         10 ... ", "SEARCHING         11 ... "}));
   EXPECT_EQ(p.text(2, 50, 29), std::string(29, ' '));
   EXPECT_EQ(p.text(1, 60, 18), entryLine("13"));
   p.faultHook = nullptr;

@@ -1,5 +1,6 @@
 // CatalogueProgram: TestProgram with the entry functions, the memo command
-// and the index kit installed, as the real program has them.
+// and the index kit installed, as the real program has them, and a hook on
+// index block writes.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,10 @@ class CatalogueProgram : public TestProgram {
       : TestProgram([this](shell::Context& ctx) {
           // A new program run: a new form and index kit, as at a real start.
           form_ = std::make_unique<entries::FormState>();
+          ndx::KeyIndexOptions options;
+          options.failWrite = [this](std::uint32_t block) -> std::int16_t {
+            return indexWriteFault ? indexWriteFault(block) : 0;
+          };
           keys_ = std::make_unique<ndx::KeyIndex>(
               [&ctx](const std::string& name) -> std::optional<std::filesystem::path> {
                 try {
@@ -26,7 +31,8 @@ class CatalogueProgram : public TestProgram {
                 } catch (const base::DosError&) {
                   return std::nullopt;
                 }
-              });
+              },
+              options);
           ctx.keyIndex = keys_.get();
           entries::installEntryFunctions(ctx, *form_);
           memo::installMemoCommand(*form_);
@@ -44,6 +50,10 @@ class CatalogueProgram : public TestProgram {
   }
 
   entries::FormState& form() { return *form_; }
+
+  // Runs before each index block write; a code other than 0 fails the write
+  // with it (see KeyIndexOptions::failWrite).
+  ndx::WriteFault indexWriteFault;
 
  private:
   std::unique_ptr<entries::FormState> form_;

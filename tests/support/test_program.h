@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,6 +44,9 @@ class TestProgram {
   platform::FaultHook faultHook;
   std::function<int(long long)> printerFault;
   bool onePageDisplay = false;
+  // Ends the run, as if the script ran out, when the program waits for a key
+  // and this says so: the screen stays as the program drew it for the wait.
+  std::function<bool()> stopBeforeKey;
 
   // Runs the program with `keys`; true when it ended by itself.
   bool run(std::string_view keys) {
@@ -50,7 +54,8 @@ class TestProgram {
     screen_->setOnePageDisplay(onePageDisplay);
     script_ = std::make_unique<console::ScriptedKeyboard>(keys);
     script_->onSnapshot([this] { snapshots.push_back(screen_->dump()); });
-    keyboard_ = std::make_unique<console::Keyboard>(*script_);
+    keys_ = std::make_unique<StoppableKeys>(*script_, stopBeforeKey);
+    keyboard_ = std::make_unique<console::Keyboard>(*keys_);
     auto lookup = [this](std::string_view name) -> std::optional<std::string> {
       auto it = env.find(std::string(name));
       if (it == env.end()) return std::nullopt;
@@ -101,10 +106,10 @@ class TestProgram {
   }
   // Record n of a file as stored (zero bytes beyond the end).
   base::Bytes record(const std::string& name, std::size_t length, std::uint32_t n) const {
-    base::Bytes all = fileBytes(name);
     base::Bytes r(length, 0);
-    std::size_t from = (n - 1) * length;
-    for (std::size_t i = 0; i < length && from + i < all.size(); ++i) r[i] = all[from + i];
+    std::ifstream in(dir_.path() / name, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>((std::uint64_t{n} - 1) * length));
+    if (in) in.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(length));
     return r;
   }
   void writeRecord(const std::string& name, std::size_t length, std::uint32_t n,
@@ -122,6 +127,21 @@ class TestProgram {
   TempDir dir_;
   std::unique_ptr<console::Screen> screen_;
   std::unique_ptr<console::ScriptedKeyboard> script_;
+  // The script, stopped early by stopBeforeKey.
+  class StoppableKeys : public console::KeySource {
+   public:
+    StoppableKeys(console::KeySource& keys, const std::function<bool()>& stop)
+        : keys_(keys), stop_(stop) {}
+    void fill(std::deque<console::Key>& buffer, bool wait) override {
+      if (wait && stop_ && stop_()) throw console::ScriptEnded();
+      keys_.fill(buffer, wait);
+    }
+
+   private:
+    console::KeySource& keys_;
+    const std::function<bool()>& stop_;
+  };
+  std::unique_ptr<StoppableKeys> keys_;
   std::unique_ptr<console::Keyboard> keyboard_;
   std::unique_ptr<platform::FileSystem> fs_;
   std::unique_ptr<platform::Printer> printer_;
