@@ -24,6 +24,11 @@ class NumberScanner {
     return pos_ < text_.size() ? text_[pos_] : '\0';
   }
   void take() { ++pos_; }
+  // Whether only blanks are left.
+  bool atEnd() {
+    peek();
+    return pos_ == text_.size();
+  }
   bool takeIf(char a, char b) {
     const char c = peek();
     if (c != a && c != b) return false;
@@ -157,10 +162,9 @@ std::string withCommas(const std::string& digits) {
   return out;
 }
 
-}  // namespace
-
-double readNumber(std::string_view text) {
-  NumberScanner in(text);
+// Reads the leading number of `in`'s text; `found` tells whether digits
+// stood there.
+double scanNumber(NumberScanner& in, bool& found) {
   const bool negative = in.peek() == '-';
   if (negative || in.peek() == '+') in.take();
   std::string intDigits;
@@ -170,7 +174,8 @@ double readNumber(std::string_view text) {
     in.take();
     in.takeDigits(fracDigits);
   }
-  if (intDigits.empty() && fracDigits.empty()) return 0.0;
+  found = !intDigits.empty() || !fracDigits.empty();
+  if (!found) return 0.0;
   long exponent = 0;
   if (in.takeIf('E', 'e') || in.takeIf('D', 'd')) {
     const bool negativeExp = in.peek() == '-';
@@ -189,6 +194,21 @@ double readNumber(std::string_view text) {
     value = huge ? std::numeric_limits<double>::max() : 0.0;
   }
   return negative && value != 0.0 ? -value : value;
+}
+
+}  // namespace
+
+double readNumber(std::string_view text) {
+  NumberScanner in(text);
+  bool found = false;
+  return scanNumber(in, found);
+}
+
+bool isNumberText(std::string_view text) {
+  NumberScanner in(text);
+  bool found = false;
+  scanNumber(in, found);
+  return found && in.atEnd();
 }
 
 std::string formatNumber(double value) {

@@ -15,6 +15,12 @@ namespace base {
 // "  1 2.5x" -> 12.5, "-3e2" -> -300, "abc" -> 0, ".5" -> 0.5.
 double readNumber(std::string_view text);
 
+// Whether a text is one number and nothing more, as readNumber reads it:
+// blanks aside, a number stands at its start and nothing follows it. A text
+// of blanks only is no number. "12.50", " 1 2", "-3e2" are; "12,50" (read as
+// 12), "N/A" (read as 0) and "" are not.
+bool isNumberText(std::string_view text);
+
 // A number as PRINT writes it without a format, in single precision: a blank
 // in place of the plus sign (a minus sign when negative), the digits, and one
 // trailing blank. 70 -> " 70 ", -3 -> "-3 ", 2.5 -> " 2.5 ", 0.5 -> " .5 ".

@@ -77,5 +77,14 @@ TEST(ReadNumberTest, ManyDigitsStillRoundCorrectly) {
   EXPECT_EQ(readNumber("." + std::string(400, '0') + "1e401"), 1);
 }
 
+// Whole texts that are one number, and texts with more (or less) than one.
+TEST(IsNumberTextTest, TellsWholeNumbersFromTextsThatOnlyStartWithOne) {
+  for (const char* text : {"12.50", " 1 2 ", "-3e2", ".5", "5.", "0", "  7\t", "1e", "+4"})
+    EXPECT_TRUE(isNumberText(text)) << '"' << text << '"';
+  for (const char* text : {"", "   ", "12,50", "N/A", "12 EUR", "$5", "-", ".", "1.5.6", "--5"})
+    EXPECT_FALSE(isNumberText(text)) << '"' << text << '"';
+  EXPECT_FALSE(isNumberText(std::string("1\0", 2))) << "a zero byte after the digits";
+}
+
 }  // namespace
 }  // namespace base
