@@ -145,23 +145,51 @@ base::Bytes RecordFile::read(std::uint32_t recordNumber) {
 }
 
 void RecordFile::write(std::uint32_t recordNumber, base::ByteView record) {
-  const auto offset = offsetOf(recordNumber);
   if (record.size() != length_) throw std::invalid_argument("record of the wrong length");
+  writeRun(recordNumber, record);
+}
+
+std::size_t RecordFile::wholeRecords(std::size_t bytes) const {
+  if (length_ == 0 || bytes == 0 || bytes % length_ != 0)
+    throw std::invalid_argument("a run of records of the wrong length");
+  return bytes / length_;
+}
+
+void RecordFile::readRun(std::uint32_t first, base::MutableBytes into) {
+  const auto offset = offsetOf(first);
+  wholeRecords(into.size());
+  fs_->check(FileOp::Read, name_);
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n =
+        ::pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(dosErrorOf(errno));
+    if (n == 0) break;  // end of file: the rest is zeros
+    done += static_cast<std::size_t>(n);
+  }
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(done), into.end(), std::uint8_t{0});
+}
+
+void RecordFile::writeRun(std::uint32_t first, base::ByteView records) {
+  const auto offset = offsetOf(first);
+  wholeRecords(records.size());
   fs_->check(FileOp::Write, name_);
   if (!writable_) fail(base::err::PermissionDenied);
   struct stat before {};
   if (::fstat(fd_, &before) != 0) fail(dosErrorOf(errno));
   checkStillNamed(before, path_);
   const auto oldSize = static_cast<std::uint64_t>(before.st_size);
+  const std::size_t size = records.size();
   base::Bytes replaced;
   if (offset < oldSize) {
     replaced = readStored(
-        fd_, offset, static_cast<std::size_t>(std::min<std::uint64_t>(length_, oldSize - offset)));
+        fd_, offset, static_cast<std::size_t>(std::min<std::uint64_t>(size, oldSize - offset)));
   }
   std::size_t done = 0;
-  while (done < length_) {
+  while (done < size) {
     const ssize_t n =
-        ::pwrite(fd_, record.data() + done, length_ - done, static_cast<off_t>(offset + done));
+        ::pwrite(fd_, records.data() + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // Nothing more fits (disk full, file-size limit) or the medium failed.

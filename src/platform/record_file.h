@@ -51,6 +51,14 @@ class RecordFile {
   // file-size limit 61, media error 72, the file gone from its name 53.
   void write(std::uint32_t recordNumber, base::ByteView record);
 
+  // Runs of records for bulk work: records first, first + 1, ... in one
+  // positioned read or write, with the rules of read and write for each.
+  // `into` and `records` hold whole records (std::invalid_argument
+  // otherwise); a run read beyond the end of the file is zeros there. A
+  // failed run write is undone whole, as a failed record write is.
+  void readRun(std::uint32_t first, base::MutableBytes into);
+  void writeRun(std::uint32_t first, base::ByteView records);
+
   std::size_t recordLength() const { return length_; }
   // Records the file holds, a partial last record counted; 0 when closed.
   std::uint32_t recordCount() const;
@@ -58,6 +66,7 @@ class RecordFile {
 
  private:
   std::uint64_t offsetOf(std::uint32_t recordNumber) const;
+  std::size_t wholeRecords(std::size_t bytes) const;
   FileSystem* fs_ = nullptr;
   int fd_ = -1;
   bool writable_ = false;

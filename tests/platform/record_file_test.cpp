@@ -163,6 +163,28 @@ TEST_F(RecordFileTest, AWriteStoppedPartWayIsUndone) {
   EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored.substr(0, 5 * Length + 20));
 }
 
+// Runs: several records in one read or write, zeros past the end, whole
+// records only, and a run the disk cannot take is undone whole.
+TEST_F(RecordFileTest, RunsReadAndWriteWholeRecordsTogether) {
+  file.open(files, "STAMPS.DAT", Length);
+  const std::string two = std::string(Length, 'a') + std::string(Length, 'b');
+  file.writeRun(2, base::Bytes(two.begin(), two.end()));
+  EXPECT_EQ(readFile(dir / "STAMPS.DAT"), std::string(Length, '\0') + two);
+  base::Bytes three(3 * Length, 0xEE);
+  file.readRun(2, three);
+  EXPECT_EQ(asText(three), two + std::string(Length, '\0')) << "past the end: zeros";
+  EXPECT_THROW(file.writeRun(1, base::Bytes(Length + 1, 1)), std::invalid_argument);
+  EXPECT_THROW(file.writeRun(1, base::Bytes()), std::invalid_argument);
+  EXPECT_THROW(file.readRun(1, base::MutableBytes(three).first(5)), std::invalid_argument);
+  EXPECT_EQ(errorOf([&] { file.readRun(0, three); }), 63);
+  const std::string stored = readFile(dir / "STAMPS.DAT");
+  {
+    FileSizeCap cap(4 * Length + 10);  // the run would end past it
+    EXPECT_EQ(errorOf([&] { file.writeRun(2, base::Bytes(4 * Length, 'z')); }), 61);
+  }
+  EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored) << "overwritten and added bytes undone";
+}
+
 // The name no longer names the open file: deleted (alone or with its
 // folder, made again), or replaced by another file. The write raises 53 and
 // the file the program holds open gets nothing.
