@@ -1,6 +1,7 @@
 #include "catalog/entry_chain.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "catalog/header_file.h"
 #include "catalog/record_access.h"
@@ -33,6 +34,15 @@ float writtenTail(platform::RecordFile& main, float lastEntry) {
   return lastEntry;
 }
 
+// Step 2: the tail points forward to `first`, unless it is that entry itself
+// (the first entry of a catalogue).
+void linkTailTo(platform::RecordFile& main, float tail, float first) {
+  if (tail == first) return;
+  MainRecord previous = readMainRecord(main, tail);
+  previous.setNextEntry(first);
+  writeMainRecord(main, tail, previous);
+}
+
 }  // namespace
 
 float findChainTail(platform::RecordFile& main, float lastEntry) {
@@ -57,19 +67,35 @@ float tailForNewEntry(platform::RecordFile& main, float lastEntry, float n) {
     MainRecord last = readMainRecord(main, tail);
     last.setNextEntry(k);
     writeMainRecord(main, tail, last);
-    return k;
+    return findChainTail(main, k);
   }
   return tail;
 }
 
 void linkAfterTail(Catalog& catalog, float tail, float n, float& lastEntryNumber) {
-  if (tail != n) {
-    MainRecord last = readMainRecord(catalog.main(), tail);
-    last.setNextEntry(n);
-    writeMainRecord(catalog.main(), tail, last);
-  }
+  linkTailTo(catalog.main(), tail, n);
   storeLastEntry(catalog.openHeader(), n);
   lastEntryNumber = n;
+}
+
+void writeNewRun(platform::RecordFile& main, float tail, std::uint32_t first,
+                 base::MutableBytes records) {
+  const std::size_t count = records.size() / MainRecordLength;
+  if (count == 0 || count > MaxRunEntries || records.size() % MainRecordLength != 0)
+    throw std::invalid_argument("a run of new entries of the wrong size");
+  for (std::size_t i = 0; i < count; ++i) {
+    const base::MutableBytes r = records.subspan(i * MainRecordLength, MainRecordLength);
+    const auto n = static_cast<float>(first + i);
+    base::putMbfSingle(r, mainfield::previousEntry, i == 0 ? tail : n - 1);
+    base::putMbfSingle(r, mainfield::nextEntry, i + 1 == count ? n : n + 1);
+  }
+  main.writeRun(first, records);
+}
+
+void linkRunAfterTail(platform::RecordFile& main, platform::RecordFile& header, float tail,
+                      float first, float last) {
+  linkTailTo(main, tail, first);
+  storeLastEntry(header, last);
 }
 
 }  // namespace catalog

@@ -16,8 +16,23 @@
 // step 1 leaves n saved but not linked: tailForNewEntry finds it just after
 // the tail and links it in. Both look at a bounded number of records and
 // follow only numbers that go up, so a damaged chain cannot make them loop.
+//
+// Bulk work (an import) joins a run of new entries first, first + 1, ...,
+// last the same way, each step once for the whole run:
+//   1. the run's records in one write, each pointing back to the one before
+//      it (the first to the tail) and forward to the one after it (the last
+//      to itself);
+//   2. the tail's nextEntry := first;
+//   3. header record 5 := last.
+// A run cut after step 1 is linked by the next save's tailForNewEntry, which
+// follows the run's forward links from its first entry; one cut after step 2
+// by findChainTail. A run of at most MaxRunEntries keeps both within their
+// bounded look.
 #pragma once
 
+#include <cstdint>
+
+#include "base/bytes.h"
 #include "catalog/catalog.h"
 #include "catalog/records.h"
 #include "platform/record_file.h"
@@ -42,5 +57,18 @@ float tailForNewEntry(platform::RecordFile& main, float lastEntry, float n);
 // (when it is another entry), then header record 5 names n (the header file
 // is opened again) and `lastEntryNumber` becomes n.
 void linkAfterTail(Catalog& catalog, float tail, float n, float& lastEntryNumber);
+
+inline constexpr std::uint32_t MaxRunEntries = 1000;
+
+// Step 1 for a run from `first`: `records` holds its main records (whole
+// records, at most MaxRunEntries, their fields and status set); their links
+// are set as above and the run is written in one write.
+void writeNewRun(platform::RecordFile& main, float tail, std::uint32_t first,
+                 base::MutableBytes records);
+// Steps 2 and 3 for the run first..last, once its records are written: the
+// tail points forward to first (when it is another entry), then header
+// record 5 names last.
+void linkRunAfterTail(platform::RecordFile& main, platform::RecordFile& header, float tail,
+                      float first, float last);
 
 }  // namespace catalog
