@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "catalog/memo_text.h"
 #include "console/key.h"
 #include "console/text_lines.h"
 
@@ -25,10 +26,10 @@ namespace memo {
 
 inline constexpr int WindowWidth = 74;
 inline constexpr int WindowHeight = 20;
-inline constexpr int RightMargin = 65;
+inline constexpr int RightMargin = catalog::memo::WrapMargin;
 inline constexpr int TabWidth = 5;
 inline constexpr std::size_t MaxLineLength = 255;
-inline constexpr char ParagraphMark = static_cast<char>(255);
+inline constexpr char ParagraphMark = catalog::memo::ParagraphMark;
 
 struct EditModel {
   console::TextLines lines;  // lines 1..lineCount
