@@ -1,0 +1,75 @@
+// CSV as RFC 4180 has it: fields separated by commas, rows ended by a line
+// break, a field in double quotes when it holds a comma, a quote or a line
+// break, a quote inside a quoted field doubled. The writer quotes only where
+// it must and ends rows with CR LF; the reader takes CR LF, LF or CR as a row
+// end and line breaks inside quoted fields as they stand.
+//
+// The reader goes through a file of any size with a fixed buffer, one row at
+// a time, and tells each row's line number (the physical line it starts on,
+// counting the line breaks inside quoted fields too, as a text editor shows
+// it). It is strict: a quote inside a field that does not start with one,
+// text after a closing quote, a quoted field never closed and a field past
+// MaxFieldBytes make the row faulty, with the reason; reading then goes on
+// at the next line, so that every faulty row of a file can be listed. Empty
+// lines hold no row and are passed over; a UTF-8 byte order mark at the
+// start of the file is dropped. The bytes of fields are handed on as read:
+// what they mean (UTF-8) is for the caller.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace utility {
+
+inline constexpr std::string_view CsvRowEnd = "\r\n";
+// Longer than any field of an entry could be, memo included: a field past
+// it is a quote that was never closed.
+inline constexpr std::size_t MaxFieldBytes = 64 * 1024;
+
+// Appends `field` to `out`, quoted when it must be.
+void appendCsvField(std::string& out, std::string_view field);
+// Appends the fields separated by commas and the row end.
+void appendCsvRow(std::string& out, const std::vector<std::string>& fields);
+
+struct CsvRow {
+  std::vector<std::string> fields;  // the fields read (of a faulty row, those before the fault)
+  std::uint64_t line = 0;
+  std::string fault;  // empty for a sound row
+};
+
+class CsvReader {
+ public:
+  // Opens `file` for reading; a DosError when it cannot be.
+  explicit CsvReader(const std::filesystem::path& file);
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  // The next row; false at the end of the file. DosErrors of reading pass.
+  bool next(CsvRow& row);
+
+  std::uint64_t bytesRead() const { return consumed_ + at_; }
+  std::uint64_t size() const { return size_; }
+
+ private:
+  int peek();  // the next byte, -1 at the end of the file
+  void take() { ++at_; }
+  bool refill();
+  bool readQuoted(std::string& field, CsvRow& row);
+  bool readPlain(std::string& field, CsvRow& row);
+  void takeLineEnd();
+  void skipLine();
+
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t at_ = 0, end_ = 0;
+  std::uint64_t consumed_ = 0;  // bytes of the file before the buffer
+  std::uint64_t size_ = 0;
+  std::uint64_t line_ = 1;
+  bool started_ = false;
+};
+
+}  // namespace utility
