@@ -10,22 +10,6 @@ namespace {
 
 using platform::FileLock;
 
-// Builds the three indexes from the Saved entries and puts them in place.
-void buildIndexes(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
-                  const Progress& progress, WorkResult& result) {
-  CatalogueFiles files;
-  files.open(fs, c, Access::Read);
-  KeySorters keys(sortSpace(fs, c, options), 3);
-  passOverEntries(files, nullptr, KeyRule::Saved, &keys, progress);
-  NewIndexFiles built(fs, c, options.hooks);
-  for (catalog::IndexKind k : catalog::allIndexes) {
-    const std::size_t slot = catalog::indexSlot(k);
-    result.keys[slot] = keys[slot].size();
-    built.build(k, keys[slot], progress);
-  }
-  built.putInPlace();
-}
-
 std::string keysText(const WorkResult& r) {
   return std::to_string(r.keys[0]) + ", " + std::to_string(r.keys[1]) + " AND " +
          std::to_string(r.keys[2]) + " KEYS";
@@ -47,7 +31,7 @@ WorkResult rebuildIndexes(platform::FileSystem& fs, const WorkOptions& options,
     if (!c.hasIndexNames) throw WorkError(noIndexNames(c));
     catalog::Catalog holder(fs);
     if (!takeLock(holder, c, FileLock::Mode::Exclusive, result)) return;
-    buildIndexes(fs, c, options, progress, result);
+    rebuildIndexFiles(fs, c, options, progress, result);
     result.message = "INDEXES REBUILT: " + keysText(result) + ".";
   });
   return result;
@@ -61,7 +45,7 @@ WorkResult switchIndexes(platform::FileSystem& fs, bool on, const WorkOptions& o
     if (on && !c.hasIndexNames) throw WorkError(noIndexNames(c));
     catalog::Catalog holder(fs);
     if (!takeLock(holder, c, FileLock::Mode::Exclusive, result)) return;
-    if (on) buildIndexes(fs, c, options, progress, result);
+    if (on) rebuildIndexFiles(fs, c, options, progress, result);
     storeSwitch(fs, on);
     result.message = on ? "INDEXES BUILT (" + keysText(result) + "). THE INDEX IS ON."
                         : "THE INDEX IS OFF. THE INDEX FILES ARE KEPT.";

@@ -12,10 +12,26 @@ std::string_view phaseText(Phase phase) {
       return "WRITING THE NEW INDEX";
     case Phase::CheckingIndex:
       return "CHECKING THE INDEX";
+    case Phase::CheckingFile:
+      return "CHECKING THE ROWS OF THE FILE";
+    case Phase::WritingEntries:
+      return "WRITING THE NEW ENTRIES";
     case Phase::Mending:
       break;
   }
   return "MENDING THE ENTRIES";
+}
+
+Progress unstoppable(const Progress& progress) {
+  return [progress](const ProgressStep& step) {
+    ProgressStep told = step;
+    told.stoppable = false;
+    try {
+      if (progress) progress(told);
+    } catch (...) {
+    }
+    return true;
+  };
 }
 
 }  // namespace utility

@@ -18,14 +18,18 @@ enum class Phase {
   BuildingIndex,   // writing a new index file
   CheckingIndex,   // reading an index back
   Mending,         // writing the mended records
+  CheckingFile,    // reading a CSV file before it is imported
+  WritingEntries,  // appending the entries of a CSV file
 };
 
 struct ProgressStep {
   Phase phase = Phase::ReadingEntries;
   std::uint64_t done = 0;   // entries (or keys, or bytes) so far
   std::uint64_t total = 0;  // of this many; 0 when not known
-  std::uint32_t entry = 0;  // the entry reached, when entries are read
+  std::uint32_t entry = 0;  // the entry reached, when entries are read (a
+                            // CSV file: the line reached)
   int index = -1;           // the index worked on (0 to 2), when one is
+  bool stoppable = true;    // false: the work goes on whatever the callback says
 };
 
 using Progress = std::function<bool(const ProgressStep&)>;
@@ -44,5 +48,10 @@ inline constexpr std::uint64_t ReportEvery = 4096;
 
 // The screen text of a phase, such as "READING THE ENTRIES".
 std::string_view phaseText(Phase phase);
+
+// `progress` told of every step as one that cannot be stopped, and never
+// stopping the work, whatever it returns or throws (a terminal that went
+// away): for work that must not be left half done.
+Progress unstoppable(const Progress& progress);
 
 }  // namespace utility

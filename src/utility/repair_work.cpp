@@ -24,18 +24,6 @@ std::uint64_t copyStart(const CatalogueFiles& files, const WalkTotals& plan) {
   return next;
 }
 
-// Tells the progress but never stops, whatever the callback says or throws
-// (a terminal that went away): the mending is not left half done.
-Progress unstoppable(const Progress& progress) {
-  return [progress](const ProgressStep& step) {
-    try {
-      if (progress) progress(step);
-    } catch (...) {
-    }
-    return true;
-  };
-}
-
 std::vector<std::string> repairReport(const CatalogueInUse& c, const WorkResult& r,
                                       const std::string& checkOpening) {
   std::vector<std::string> lines{"REPAIR OF CATALOG " + c.displayName,

@@ -1,6 +1,6 @@
 // The work of the utilities program, the same from its menu and from its
 // command line: check, repair, rebuild the indexes, turn them on or off,
-// and the captions.
+// the captions, CSV export and import, and the value summary.
 //
 // Each entry point finds the catalogue in use (the one CATSETUP.SET names),
 // does its work and says how it went; none throws of its own (what the
@@ -30,6 +30,7 @@
 #include "utility/findings.h"
 #include "utility/index_build.h"
 #include "utility/progress.h"
+#include "utility/value_summary.h"
 
 namespace utility {
 
@@ -59,6 +60,7 @@ struct WorkResult {
   Findings mended;                  // repair: what it found and mended
   std::filesystem::path backupFolder;
   std::array<std::uint64_t, 3> keys{};  // keys written to each index
+  std::uint64_t entries = 0;            // export and import: the entries written
 
   // Done, and the check (or second check) found nothing.
   bool allWell() const { return outcome == Outcome::Done && findings.empty(); }
@@ -81,5 +83,20 @@ WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
 // stored), and storing all ten (each cut to its maximum length).
 WorkResult readCaptions(platform::FileSystem& fs, catalog::FieldLabels& out);
 WorkResult storeCaptions(platform::FileSystem& fs, const catalog::FieldLabels& labels);
+
+// Every saved entry (and the deleted ones `withDeleted`) to the CSV file
+// `file` (csv_export.h). Reads only, beside the catalogue program too.
+WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& file,
+                         bool withDeleted, const WorkOptions& options,
+                         const Progress& progress = {});
+// The rows of the CSV file `file` appended as new entries, all or none
+// (csv_import.h); Failed, with every failing row in the report, when a row
+// cannot be stored.
+WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
+                         const WorkOptions& options, const Progress& progress = {});
+// The value summary of the saved entries (value_summary.h): its lines are
+// the report; `summary`, when given, receives it for a file. Reads only.
+WorkResult summariseValues(platform::FileSystem& fs, const WorkOptions& options,
+                           const Progress& progress = {}, ValueSummary* summary = nullptr);
 
 }  // namespace utility

@@ -44,6 +44,21 @@ SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
   return SortSpace{options.sortBudget, fs.resolve(c.files.mainFile).parent_path()};
 }
 
+void rebuildIndexFiles(platform::FileSystem& fs, const CatalogueInUse& c,
+                       const WorkOptions& options, const Progress& progress, WorkResult& result) {
+  CatalogueFiles files;
+  files.open(fs, c, Access::Read);
+  KeySorters keys(sortSpace(fs, c, options), 3);
+  passOverEntries(files, nullptr, KeyRule::Saved, &keys, progress);
+  NewIndexFiles built(fs, c, options.hooks);
+  for (catalog::IndexKind k : catalog::allIndexes) {
+    const std::size_t slot = catalog::indexSlot(k);
+    result.keys[slot] = keys[slot].size();
+    built.build(k, keys[slot], progress);
+  }
+  built.putInPlace();
+}
+
 std::string noIndexNames(const CatalogueInUse& c) {
   return "THE CATALOG NAME " + c.displayName + " HOLDS A DIGIT, SO IT CAN HAVE NO INDEXES.";
 }

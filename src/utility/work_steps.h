@@ -39,6 +39,12 @@ std::vector<std::string> checkReport(const std::string& opening, const Findings&
 // The total line alone: "NOTHING FOUND: ..." or "3 FINDINGS."
 std::string findingsTotal(const Findings& findings);
 
+// Builds the three index files from the Saved entries and puts them in
+// place (their key counts in `result.keys`). The caller holds the lock
+// exclusive.
+void rebuildIndexFiles(platform::FileSystem& fs, const CatalogueInUse& c,
+                       const WorkOptions& options, const Progress& progress, WorkResult& result);
+
 // "A DIGIT IN ITS NAME" message for catalogues that can have no indexes.
 std::string noIndexNames(const CatalogueInUse& c);
 

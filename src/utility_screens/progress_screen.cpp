@@ -32,6 +32,10 @@ std::string countText(const utility::ProgressStep& step) {
     case Phase::ReadingEntries:
     case Phase::Mending:
       return "ENTRY " + trimmed(base::formatEntryNumber(step.entry)) + of;
+    case Phase::WritingEntries:
+      return "ENTRY " + trimmed(base::formatEntryNumber(step.entry)) + " (" + done + of + ")";
+    case Phase::CheckingFile:
+      return "LINE " + trimmed(base::formatEntryNumber(step.entry));
     case Phase::BuildingIndex:
     case Phase::CheckingIndex:
       return utility::indexTitle(static_cast<catalog::IndexKind>(step.index)) + " INDEX, KEY " +
@@ -65,8 +69,8 @@ utility::Progress progressScreen(UtilityContext& u, std::string_view title) {
     scr.printAt(10, Column, fitted(countText(step), BarWidth));
     scr.printAt(12, Column, progressBar(step.done, step.total, BarWidth));
     scr.locate(25, 13);
-    // Mending is never stopped halfway: a key waits for the step after it.
-    if (step.phase == utility::Phase::Mending) return true;
+    // Work that cannot be stopped halfway: a key waits for the step after it.
+    if (!step.stoppable || step.phase == utility::Phase::Mending) return true;
     while (auto key = ctx.keyboard.poll()) {
       if (key->is(console::keys::Esc)) {
         scr.printAt(14, Column, "STOPPING...");

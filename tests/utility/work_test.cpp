@@ -18,17 +18,6 @@ std::string entry(const std::string& cat, const std::string& country, const std:
   return cat + "<Enter>" + country + "<Enter>" + denom + "<Enter><Enter><Enter><Enter><F5>";
 }
 
-// Every file of the folder (not its subfolders) with its bytes.
-std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return out;
-}
-
 TEST(Work, IndexesTurnedOnStayInStepWithTheCataloguesSaves) {
   UtilityCatalogue u;
   testing_support::storeEntries(u.program, testing_support::numberedEntries(5));

@@ -1,0 +1,267 @@
+// The import as a user relies on it: entries land as if typed on the
+// new-entry screen and saved (the same bytes in every file), after the
+// entries already there, with a backup first; a file with any row that
+// cannot be stored changes nothing and every such row is listed; header
+// rows in any order and spelling the catalogue knows.
+#include <gtest/gtest.h>
+
+#include "catalog/entry_keys.h"
+#include "catalog/header_file.h"
+#include "index/key_index.h"
+#include "support/chain_check.h"
+#include "utility_fixture.h"
+
+namespace utility_test {
+namespace {
+
+using testing_support::SecondFields;
+using utility::Outcome;
+
+// The entries of index `name` in key order: key and record number.
+std::vector<std::pair<std::string, std::uint32_t>> indexEntries(const std::filesystem::path& dir,
+                                                                const std::string& name) {
+  ndx::KeyIndex kit([dir](const std::string& n) { return dir / n; });
+  int h = 0;
+  std::vector<std::pair<std::string, std::uint32_t>> out;
+  if (kit.open(name, 0, h) != 0) return out;
+  std::string key;
+  double rec = 0;
+  for (auto rc = kit.seek(h, ndx::op::First, key, rec); rc == 0;
+       rc = kit.seek(h, ndx::op::Next, key, rec))
+    out.emplace_back(key, static_cast<std::uint32_t>(rec));
+  kit.close(h);
+  return out;
+}
+
+std::string typedEntry(const MainFields& f, const SecondFields& s) {
+  return f.catalogNumber + "<Enter>" + f.country + "<Enter>" + f.denomination + "<Enter>" + f.year +
+         "<Enter>" + f.description + "<Enter>" + f.value + "<PgDn>" + s.type + "<Enter>" +
+         s.condition + "<Enter>" + s.gumCondition + "<Enter>" + s.comment + "<Enter>" + s.stored +
+         "<Enter>" + s.yearPurchased + "<Enter>" + s.quantity + "<Enter>" + s.cost + "<Enter>" +
+         s.sold + "<F5>";
+}
+
+// A catalogue at the Advanced level with its (empty) indexes on.
+void prepare(UtilityCatalogue& u) {
+  testing_support::storeCountAndLevel(u.program, 0, 3);
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+}
+
+const std::string Csv =
+    "ENTRY,STATUS,CATALOG #,COUNTRY,DENOMINATION,YEAR,DESCRIPTION,VALUE,TYPE,CONDITION,GUM "
+    "CONDITION,COMMENT,STORED,YEAR PURCH.,QUANTITY,COST,SOLD,MEMO\r\n";
+
+TEST(CsvImport, EntriesLandAsIfTypedAndSaved) {
+  const std::vector<MainFields> mains = {{"A1", "FRANCE", "10C", "1900", "SOWER, RED", "1.50"},
+                                         {"A2", "GERMANY", "5PF", "1920", "EAGLE", "2.00"},
+                                         {"", "ITALY", "", "", "", "N/A"}};
+  const std::vector<SecondFields> seconds = {
+      {"T1", "MINT", "OG", "A COMMENT", "BOX 1", "1999", "2", "1.00", ""},
+      {},
+      {"", "", "", "", "", "", "", "", "SOLD 2001"}};
+  // Typed: the new-entry screen, then a memo from the edit screen.
+  UtilityCatalogue typed;
+  prepare(typed);
+  std::string keys = "1";
+  for (std::size_t i = 0; i < mains.size(); ++i) keys += typedEntry(mains[i], seconds[i]);
+  typed.program.run(keys + "<F10>");
+  typed.program.run("22<Enter><CtrlPgDn><Ins>FIRST PARAGRAPH<Enter>SECOND<Esc><F5><Esc><Esc>");
+  ASSERT_EQ(typed.view(2).memo.front(), "FIRST PARAGRAPH\xFF");
+
+  // Imported: the same entries from a CSV file into a catalogue like it.
+  UtilityCatalogue imported;
+  prepare(imported);
+  writeFile(imported.dir() / "IN.CSV",
+            Csv +
+                "1,SAVED,A1,FRANCE,10C,1900,\"SOWER, RED\",1.50,T1,MINT,OG,A COMMENT,BOX 1,1999,2,"
+                "1.00,,\r\n"
+                "2,SAVED,A2,GERMANY,5PF,1920,EAGLE,2.00,,,,,,,,,,\"FIRST PARAGRAPH\nSECOND\"\r\n"
+                "3,,,ITALY,,,,N/A,,,,,,,,,SOLD 2001,\r\n");
+  utility::WorkResult r =
+      utility::importEntries(imported.fs, imported.dir() / "IN.CSV", imported.options);
+  ASSERT_EQ(r.outcome, Outcome::Done) << r.message << joined(r.report);
+  EXPECT_EQ(r.message, "IMPORTED 3 ENTRIES FROM IN.CSV.");
+  EXPECT_EQ(r.entries, 3u);
+
+  for (const char* file : {"STAMPS.DAT", "STAMPS.DA2", "STAMPS.MEM", "STAMPS.MDR"})
+    EXPECT_TRUE(typed.program.fileBytes(file) == imported.program.fileBytes(file)) << file;
+  for (const char* index : {"STAMPS01", "STAMPS02", "STAMPS03"}) {
+    EXPECT_EQ(indexEntries(typed.dir(), index), indexEntries(imported.dir(), index)) << index;
+    EXPECT_FALSE(indexEntries(imported.dir(), index).empty());
+  }
+  EXPECT_TRUE(imported.check().allWell()) << joined(imported.check().report);
+  // The catalogue program goes on after them.
+  imported.program.run("1");
+  EXPECT_EQ(imported.program.text(1, 68, 10), testing_support::entryLine("4").substr(8));
+}
+
+TEST(CsvImport, AppendsAfterTheEntriesThereWithABackupFirst) {
+  UtilityCatalogue u;
+  u.makeBase();  // six entries, memos at records 1 and 22, free memo record 43
+  const auto before = filesIn(u.dir());
+  const auto older = u.entries();
+  writeFile(
+      u.dir() / "IN.CSV",
+      "country,Catalog #,memo,Status\r\nSPAIN,N7,NOTE,\r\nPERU,N8,,deleted\r\nCHILE,N9,,\r\n");
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
+  EXPECT_EQ(r.report[2], "IMPORTED 3 ENTRIES, NUMBERED 7 TO 9 (1 WITH MEMOS, 1 DELETED).");
+  EXPECT_EQ(r.report[3], "INDEXES REBUILT: 6, 7 AND 4 KEYS.");
+  // The backup holds the files as they were.
+  ASSERT_FALSE(r.backupFolder.empty());
+  EXPECT_EQ(r.report[1], "BACKUP OF ITS FILES: " + r.backupFolder.string());
+  auto backedUp = filesIn(r.backupFolder);
+  for (const auto& [name, bytes] : before) {
+    if (name == "IN.CSV" || name == "CATSETUP.SET") continue;  // not files of the catalogue
+    EXPECT_TRUE(backedUp[name] == bytes) << name;
+  }
+  // The old entries are as they were, apart from the last one's link on.
+  auto now = u.entries();
+  for (std::uint32_t n = 1; n <= 6; ++n) EXPECT_TRUE(now[n] == older.at(n)) << n;
+  EXPECT_TRUE(chainIsWhole(u.program));
+  EXPECT_EQ(base::getMbfDouble(testing_support::headerRecord(u.program, 1), 2), 9);
+  EXPECT_EQ(now[7].memo.front(), "NOTE");
+  EXPECT_EQ(base::getMbfSingle(u.main(7), catalog::mainfield::memoBlockStart), 43);
+  EXPECT_EQ(base::getMbfSingle(testing_support::headerRecord(u.program, 16), 10), 64);
+  EXPECT_EQ(now[8].status, 9);
+  EXPECT_EQ(base::getWord(testing_support::storedSecond(u.program, 9), 166), 2);
+  EXPECT_TRUE(u.check().allWell()) << joined(u.check().report);
+}
+
+TEST(CsvImport, ASmallImportAddsItsKeysEntryByEntry) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(100));
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  writeFile(u.dir() / "IN.CSV", "CATALOG #,COUNTRY\r\nX1,ZAIRE\r\nX2,\r\n");
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
+  EXPECT_EQ(r.report.back(), "THEIR KEYS WERE ADDED TO THE INDEXES ENTRY BY ENTRY.");
+  EXPECT_TRUE(u.check().allWell()) << joined(u.check().report);
+  EXPECT_EQ(indexEntries(u.dir(), "STAMPS02").back(),
+            (std::pair<std::string, std::uint32_t>{"ZAIRE     ", 101}));
+  // Off: no index file is touched.
+  u.setIndexSwitch(false);
+  const auto index = fileText(u.dir() / "STAMPS01.NDX");
+  r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  EXPECT_EQ(r.report.back(),
+            "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
+  EXPECT_EQ(fileText(u.dir() / "STAMPS01.NDX"), index);
+}
+
+TEST(CsvImport, PassesOverTakenRecordsBeyondTheCount) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(5));
+  testing_support::storeCountAndLevel(u.program, 3);  // a stale count, as a run cut short leaves it
+  writeFile(u.dir() / "IN.CSV", "CATALOG #\r\nNEW\r\n");
+  ASSERT_EQ(utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options).outcome, Outcome::Done);
+  EXPECT_EQ(testing_support::field(u.main(6), catalog::mainfield::catalogNumber), "NEW     ");
+  EXPECT_EQ(base::getMbfDouble(testing_support::headerRecord(u.program, 1), 2), 6);
+  EXPECT_TRUE(chainIsWhole(u.program));
+}
+
+// Every failing row listed with its line and reasons; not a byte written.
+TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
+  UtilityCatalogue u;
+  u.makeBase();
+  const std::string rows =
+      "CATALOG #,COUNTRY,DESCRIPTION,YEAR,STATUS,MEMO,NOTES\r\n"
+      "OK1,FRANCE,FINE,1900,,,extra\r\n"           // 2
+      "OK2,GREAT BRITAIN XX,TOO LONG,1901,,,\r\n"  // 3
+      "OK3,EURO,\xE2\x82\xAC 5,1902,,,\r\n"        // 4
+      "OK4,BAD\"QUOTE,X,1903,,,\r\n"               // 5
+      "OK5,SHORT,ROW\r\n"                          // 6
+      "OK6,X,Y,1904,LOST,,\r\n"                    // 7
+      "OK7,X,\"TWO\r\nLINES\",1905,,,\r\n"         // 8-9
+      "CATALOG9X,X,Y,19\t06,,,\r\n"                // 10
+      "OK9,X,Y,1907,,\"" +
+      std::string(70, 'W') +
+      "\",\r\n"                                                        // 11
+      "OK10,FULLWIDTHCOUNTR,Y,190801,,\"MEMO\nWITH\r\nBREAKS\",\r\n";  // 12
+  writeFile(u.dir() / "IN.CSV", rows);
+  const auto before = filesIn(u.dir());
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  EXPECT_EQ(r.outcome, Outcome::Failed);
+  EXPECT_EQ(r.message, "NOTHING WAS IMPORTED: 8 OF 10 ROWS CANNOT BE STORED.");
+  EXPECT_EQ(joined(r.report),
+            "IMPORT OF IN.CSV INTO CATALOG STAMPS\n"
+            "COLUMN 7 \"NOTES\" IS NOT A FIELD OF THE CATALOG; IT IS NOT IMPORTED.\n"
+            "LINE 3: \"COUNTRY\" HAS 16 CHARACTERS; THE FIELD HOLDS 15\n"
+            "LINE 4: \"DESCRIPTION\" HOLDS THE CHARACTER U+20AC, WHICH CODE PAGE 437 CANNOT HOLD\n"
+            "LINE 5: A QUOTE INSIDE A FIELD THAT DOES NOT START WITH ONE\n"
+            "LINE 6: IT HAS 3 FIELDS; THE HEADER ROW HAS 7\n"
+            "LINE 7: \"STATUS\" IS \"LOST\", NOT SAVED OR DELETED\n"
+            "LINE 8: \"DESCRIPTION\" HOLDS A LINE BREAK, WHICH CODE PAGE 437 CANNOT HOLD\n"
+            "LINE 10: \"CATALOG #\" HAS 9 CHARACTERS; THE FIELD HOLDS 8; \"YEAR\" HOLDS A TAB, "
+            "WHICH CODE PAGE 437 CANNOT HOLD\n"
+            "LINE 11: \"MEMO\": A WORD OF THE MEMO IS LONGER THAN A MEMO LINE (66 CHARACTERS)\n"
+            "NOTHING WAS IMPORTED: 8 OF 10 ROWS CANNOT BE STORED.\n");
+  EXPECT_EQ(filesIn(u.dir()), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(u.dir()), {}),
+            static_cast<long>(before.size()))
+      << "no backup folder either";
+}
+
+TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {
+  UtilityCatalogue u;
+  u.makeBase();
+  const auto before = filesIn(u.dir());
+  struct Case {
+    std::string bytes;
+    Outcome outcome;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", Outcome::Failed, "NOTHING WAS IMPORTED: THE FILE IS EMPTY: IT HAS NO HEADER ROW."},
+      {"\r\n\r\n", Outcome::Failed,
+       "NOTHING WAS IMPORTED: THE FILE IS EMPTY: IT HAS NO HEADER ROW."},
+      {"COUNTRY,VALUE\r\n", Outcome::Done, "THE FILE HOLDS NO ENTRIES: NOTHING WAS IMPORTED."},
+      {"NAME,PRICE\r\nA,1\r\n", Outcome::Failed,
+       "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: NO COLUMN OF ITS HEADER ROW "
+       "NAMES A FIELD OF THE CATALOG."},
+      {"COUNTRY, country \r\nA,B\r\n", Outcome::Failed,
+       "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: COLUMN 2 \" country \" NAMES "
+       "THE SAME FIELD AS COLUMN 1."},
+      {"\"COUNTRY\r\n", Outcome::Failed,
+       "NOTHING WAS IMPORTED: LINE 1: A QUOTED FIELD FROM LINE 1 IS NOT CLOSED BEFORE THE END OF "
+       "THE FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    writeFile(u.dir() / "IN.CSV", c.bytes);
+    auto expected = before;
+    expected["IN.CSV"] = c.bytes;
+    utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(filesIn(u.dir()), expected);
+  }
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "MISSING.CSV", u.options);
+  EXPECT_EQ(r.message, "NOTHING WAS IMPORTED: MISSING.CSV: FILE ERROR 53: FILE NOT FOUND");
+}
+
+TEST(CsvImport, TheCollectorLevelRefusesSecondPageText) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
+  writeFile(u.dir() / "IN.CSV", "CATALOG #,COST,Sold\r\nA,,\r\nB,1.00,YES\r\n");
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  EXPECT_EQ(r.outcome, Outcome::Failed);
+  EXPECT_EQ(r.report[1],
+            "LINE 3: THE CATALOG IS AT THE COLLECTOR LEVEL, WITHOUT A SECOND PAGE, BUT \"COST\", "
+            "\"Sold\" HOLD TEXT");
+  EXPECT_FALSE(std::filesystem::exists(u.dir() / "STAMPS.DA2"));
+}
+
+TEST(CsvImport, IsRefusedWhileTheCatalogueProgramHasTheCatalogueOpen) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
+  writeFile(u.dir() / "IN.CSV", "COUNTRY\r\nX\r\n");
+  u.program.run("1");
+  const auto before = filesIn(u.dir());
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  EXPECT_EQ(r.outcome, Outcome::Busy);
+  EXPECT_EQ(filesIn(u.dir()), before);
+  u.program.run("<Esc>");
+}
+
+}  // namespace
+}  // namespace utility_test
