@@ -110,5 +110,5 @@ int main(int argc, char** argv) {
   }
   if (line->command == utility::Command::Menu) return runMenu();
   platform::FileSystem fs;
-  return utility::runCommand(line->command, fs, utility::WorkOptions{}, std::cout, std::cerr);
+  return utility::runCommand(*line, fs, utility::WorkOptions{}, std::cout, std::cerr);
 }

@@ -8,11 +8,14 @@
 // without stopping, in runs of up to catalog::MaxRunEntries entries. A run
 // is written in the order of a save, so that a program killed at any moment
 // loses no entry saved before and leaves a chain that the catalogue
-// program's next save mends (catalog/entry_chain.h):
+// program's next save mends (catalog/entry_chain.h); what a new entry holds
+// besides its main record goes first, so that an entry that is there is
+// whole:
 //   1. the run's memo blocks at the free memo record, then that record moved
 //      on in the header, so that no later memo lands on them;
-//   2. the run's main records, linked, in one write; their second pages;
-//   3. the chain's tail linked to the run, header record 5 naming its last
+//   2. the run's second pages;
+//   3. the run's main records, linked, in one write;
+//   4. the chain's tail linked to the run, header record 5 naming its last
 //      entry, and the entry count stored.
 // Entries are numbered from the entry count on, passing over taken records
 // as the new-entry screen does; the records they land on are read first,
@@ -261,8 +264,8 @@ class Appender {
       files_.memo.writeRun(memoFirst_, memos_);
       catalog::storeMemoNextRecord(files_.header, memoNext_);
     }
-    catalog::writeNewRun(files_.main, tail_, runFirst_, mains_);
     if (secondPage_) files_.secondPage.writeRun(runFirst_, seconds_);
+    catalog::writeNewRun(files_.main, tail_, runFirst_, mains_);
     catalog::linkRunAfterTail(files_.main, files_.header, tail_, static_cast<float>(runFirst_),
                               static_cast<float>(last));
     catalog::storeEntryCount(files_.header, last);

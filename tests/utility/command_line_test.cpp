@@ -16,6 +16,8 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
     std::vector<std::string> args;
     std::optional<Command> command;  // nothing: a usage error
     std::string folder;
+    std::string file = "";
+    bool withDeleted = false;
   };
   const std::vector<Case> cases = {
       {{}, Command::Menu, ""},
@@ -34,6 +36,20 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
       {{"--dir"}, std::nullopt, ""},
       {{"--dir="}, std::nullopt, ""},
       {{"-x"}, std::nullopt, ""},
+      {{"export", "out.csv"}, Command::Export, "", "out.csv"},
+      {{"export", "out.csv", "--deleted"}, Command::Export, "", "out.csv", true},
+      {{"--deleted", "--dir", "/x", "export", "a b.csv"}, Command::Export, "/x", "a b.csv", true},
+      {{"export", "--", "-odd.csv"}, Command::Export, "", "-odd.csv"},
+      {{"import", "in.csv"}, Command::Import, "", "in.csv"},
+      {{"summary"}, Command::Summary, ""},
+      {{"summary", "sum.csv"}, Command::Summary, "", "sum.csv"},
+      {{"export"}, std::nullopt, ""},
+      {{"export", ""}, std::nullopt, ""},
+      {{"import"}, std::nullopt, ""},
+      {{"import", "a", "b"}, std::nullopt, ""},
+      {{"import", "in.csv", "--deleted"}, std::nullopt, ""},
+      {{"summary", "a", "b"}, std::nullopt, ""},
+      {{"check", "--deleted"}, std::nullopt, ""},
   };
   for (const Case& c : cases) {
     std::string joinedArgs;
@@ -48,14 +64,42 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
     }
     EXPECT_EQ(line->command, *c.command);
     EXPECT_EQ(line->folder, c.folder);
+    EXPECT_EQ(line->file, c.file);
+    EXPECT_EQ(line->withDeleted, c.withDeleted);
   }
+}
+
+TEST(CommandLine, ExportAndImportSayHowTheyWentWithTheExitStatus) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
+  std::ostringstream out, err;
+  const std::string csv = (u.dir() / "out.csv").string();
+  EXPECT_EQ(utility::runCommand({Command::Export, {}, csv, false}, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(out.str(), "EXPORTED 2 ENTRIES TO out.csv.\n");
+  out.str("");
+  EXPECT_EQ(utility::runCommand({Command::Import, {}, csv, false}, u.fs, u.options, out, err), 0);
+  EXPECT_NE(out.str().find("IMPORTED 2 ENTRIES, NUMBERED 3 TO 4 (0 WITH MEMOS, 0 DELETED).\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "");
+  // A refusal: its rows go to standard error with the reason.
+  writeFile(u.dir() / "bad.csv", "COUNTRY\r\nMUCH TOO LONG A COUNTRY\r\n");
+  out.str("");
+  EXPECT_EQ(utility::runCommand({Command::Import, {}, (u.dir() / "bad.csv").string(), false}, u.fs,
+                                u.options, out, err),
+            1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(),
+            "IMPORT OF bad.csv INTO CATALOG STAMPS\n"
+            "LINE 2: \"COUNTRY\" HAS 23 CHARACTERS; THE FIELD HOLDS 15\n"
+            "stamps-utility: NOTHING WAS IMPORTED: 1 OF 1 ROW CANNOT BE STORED.\n");
 }
 
 TEST(CommandLine, ReportsGoToStandardOutputAndFailuresToStandardError) {
   UtilityCatalogue u;
   testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
   std::ostringstream out, err;
-  EXPECT_EQ(utility::runCommand(Command::Check, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand({Command::Check, {}, {}, false}, u.fs, u.options, out, err), 0);
   EXPECT_EQ(out.str(),
             "CHECK OF CATALOG STAMPS: 2 RECORDS (2 SAVED, 0 DELETED), LEVEL COLLECTOR\n"
             "THE INDEXES ARE OFF, SO THEIR FILES ARE NOT CHECKED.\n"
@@ -68,13 +112,13 @@ TEST(CommandLine, ReportsGoToStandardOutputAndFailuresToStandardError) {
                 "GYPTEN");
   u.setMain(2, r);
   out.str("");
-  EXPECT_EQ(utility::runCommand(Command::IndexOn, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand({Command::IndexOn, {}, {}, false}, u.fs, u.options, out, err), 0);
   EXPECT_EQ(out.str(), "INDEXES BUILT (2, 2 AND 2 KEYS). THE INDEX IS ON.\n");
   base::putText(r, 0, 15, "FRANCE");
   base::putWord(r, 134, 12);
   u.setMain(2, r);
   out.str("");
-  EXPECT_EQ(utility::runCommand(Command::Check, u.fs, u.options, out, err), 1);
+  EXPECT_EQ(utility::runCommand({Command::Check, {}, {}, false}, u.fs, u.options, out, err), 1);
   EXPECT_NE(out.str().find("ENTRY 2: STATUS WORD IS 12;"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("ENTRY 2: THE COUNTRY INDEX HOLDS \"ÄGYPTEN   \" FOR IT, BUT THE "
                            "ENTRY HOLDS \"FRANCE    \""),
@@ -83,7 +127,7 @@ TEST(CommandLine, ReportsGoToStandardOutputAndFailuresToStandardError) {
   EXPECT_EQ(err.str(), "");
   u.program.run("1");  // the catalogue program holds the catalogue
   out.str("");
-  EXPECT_EQ(utility::runCommand(Command::Repair, u.fs, u.options, out, err), 1);
+  EXPECT_EQ(utility::runCommand({Command::Repair, {}, {}, false}, u.fs, u.options, out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
             "stamps-utility: THE CATALOG STAMPS IS IN USE BY ANOTHER PROGRAM. LEAVE IT THERE AND "
