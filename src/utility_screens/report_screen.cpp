@@ -31,6 +31,15 @@ std::string writeReport(UtilityContext& u, const std::vector<std::string>& lines
   }
 }
 
+std::string writeCsv(UtilityContext& u, const ReportCsv& csv) {
+  try {
+    csv.write(u.fs().resolve(csv.fileName));
+    return "CSV FILE WRITTEN TO " + csv.fileName + ".";
+  } catch (const base::DosError& e) {
+    return "CANNOT WRITE " + csv.fileName + ": " + utility::fileErrorText(e.number);
+  }
+}
+
 void drawPage(shell::Context& ctx, const std::vector<std::string>& shown, std::size_t top) {
   auto& scr = ctx.screen;
   for (int row = 0; row < ReportRows; ++row) {
@@ -67,7 +76,7 @@ std::vector<std::string> wrapReport(const std::vector<std::string>& lines) {
 }
 
 void showReport(UtilityContext& u, std::string_view title, const std::vector<std::string>& lines,
-                const std::string& fileName) {
+                const std::string& fileName, const ReportCsv* csv) {
   shell::Context& ctx = u.shell;
   auto& scr = ctx.screen;
   const std::vector<std::string> shown = wrapReport(lines);
@@ -76,6 +85,7 @@ void showReport(UtilityContext& u, std::string_view title, const std::vector<std
   shell::workScreenTitle(ctx, title);
   shell::legend(ctx, 25, 1, " Up Down PgUp PgDn - SCROLL ");
   shell::legend(ctx, 25, 33, " F2 - WRITE TO FILE ");
+  if (csv) shell::legend(ctx, 25, 55, " F3 - CSV ");
   shell::legend(ctx, 25, 67, " Esc - MENU ");
   const std::size_t lastTop = shown.size() > ReportRows ? shown.size() - ReportRows : 0;
   std::size_t top = 0;
@@ -88,6 +98,7 @@ void showReport(UtilityContext& u, std::string_view title, const std::vector<std
     status.clear();
     if (key.is(keys::Esc)) return;
     if (key.is(keys::F2)) status = writeReport(u, lines, fileName);
+    if (key.is(keys::F3) && csv) status = writeCsv(u, *csv);
     if (!key.isExtended()) continue;
     if (key.scan == keys::Down && top < lastTop) ++top;
     if (key.scan == keys::Up && top > 0) --top;

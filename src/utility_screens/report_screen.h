@@ -11,8 +11,12 @@
 // F2 writes the report as lines ended by carriage return and line feed (as
 // the catalogue program's report files are) into the file `fileName` (a DOS
 // name, such as STAMPS.CHK) beside the catalogue, replacing an older one.
+// A report that has a CSV form too (the value summary) writes it with F3,
+// " F3 - CSV " at column 55 of row 25.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +32,15 @@ inline constexpr int ReportWidth = 78;
 // The report's lines as the screen shows them.
 std::vector<std::string> wrapReport(const std::vector<std::string>& lines);
 
+// The CSV form of a report: its file (a DOS name) and how it is written
+// (DosErrors pass).
+struct ReportCsv {
+  std::string fileName;
+  std::function<void(const std::filesystem::path&)> write;
+};
+
 // Shows the report until Esc (or F10).
 void showReport(UtilityContext& u, std::string_view title, const std::vector<std::string>& lines,
-                const std::string& fileName);
+                const std::string& fileName, const ReportCsv* csv = nullptr);
 
 }  // namespace utility_screens

@@ -4,6 +4,7 @@
 #include "shell/conventions.h"
 #include "utility/work_error.h"
 #include "utility_screens/captions_screen.h"
+#include "utility_screens/data_screens.h"
 #include "utility_screens/work_screens.h"
 
 namespace utility_screens {
@@ -13,6 +14,8 @@ namespace keys = console::keys;
 
 constexpr int FirstItemRow = 5;
 constexpr int ItemColumn = 28;
+constexpr int SecondColumn = 52;
+constexpr int ItemsInAColumn = 6;
 constexpr int AnswerRow = 18;
 constexpr int AnswerColumn = 48;
 constexpr std::string_view Title = "    C A T A L O G   U T I L I T I E S    ";
@@ -25,12 +28,16 @@ std::string fitted(const std::string& text, std::size_t width) {
 
 int itemCount() { return static_cast<int>(menuItems().size()); }
 
+// Six items a column, every other row.
+int itemRow(int item) { return FirstItemRow + 2 * ((item - 1) % ItemsInAColumn); }
+int itemColumn(int item) { return item <= ItemsInAColumn ? ItemColumn : SecondColumn; }
+
 void drawItem(shell::Context& ctx, int item, bool selected) {
   if (selected)
     shell::reverseColors(ctx);
   else
     shell::normalColors(ctx);
-  ctx.screen.printAt(FirstItemRow + 2 * (item - 1), ItemColumn, menuItems()[item - 1].text);
+  ctx.screen.printAt(itemRow(item), itemColumn(item), menuItems()[item - 1].text);
   shell::normalColors(ctx);
 }
 
@@ -73,6 +80,8 @@ const std::vector<MenuItem>& menuItems() {
       {" <1> Indexes On ", indexesOnScreen},    {" <2> Indexes Off ", indexesOffScreen},
       {" <3> Rebuild Indexes ", rebuildScreen}, {" <4> Captions ", captionsScreen},
       {" <5> Check Catalog ", checkScreen},     {" <6> Repair Catalog ", repairScreen},
+      {" <7> Export to CSV ", exportScreen},    {" <8> Import from CSV ", importScreen},
+      {" <9> Value Summary ", summaryScreen},
   };
   return items;
 }

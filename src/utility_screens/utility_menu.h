@@ -3,8 +3,8 @@
 //   row 1    18 characters of code 178, "    C A T A L O G   U T I L I T I E S    ",
 //            18 more (columns 1-77)
 //   row 3    " CATALOG [ " name (9 columns) " ]  LEVEL [ " level (12) " ] " from column 18
-//   rows 5-15, column 28, every other row: the items, the selected one in
-//            reverse colours
+//   rows 5-15, every other row: the items, six in column 28, then column
+//            52; the selected one in reverse colours
 //   row 18   "Select a function: " at column 30; the answer area is columns 48-77
 //   row 25   " INDEX [ ON  ] " (or OFF) at column 33 and " F10 - BACK TO CATALOG "
 //            at column 57, in reverse

@@ -11,7 +11,8 @@ namespace keys = console::keys;
 constexpr int MessageColumn = 10;
 constexpr std::size_t MessageWidth = 60;
 
-// Words of `text` in lines of at most `width` columns.
+}  // namespace
+
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   std::string line;
@@ -40,8 +41,6 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
 std::string reportName(UtilityContext& u, std::string_view extension) {
   return u.shell.state.catalogDisplayName + std::string(extension);
 }
-
-}  // namespace
 
 void outcomeScreen(UtilityContext& u, std::string_view title, const std::string& message) {
   shell::Context& ctx = u.shell;

@@ -7,6 +7,10 @@
 // end on the report screen instead; a repair first asks whether to go on.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "utility_screens/utility_context.h"
 
 namespace utility_screens {
@@ -19,5 +23,10 @@ void repairScreen(UtilityContext& u);
 
 // The outcome screen for `message` under `title`.
 void outcomeScreen(UtilityContext& u, std::string_view title, const std::string& message);
+
+// Words of `text` in lines of at most `width` columns.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width);
+// A file beside the catalogue named after it: "STAMPS" + extension.
+std::string reportName(UtilityContext& u, std::string_view extension);
 
 }  // namespace utility_screens

@@ -1,0 +1,107 @@
+#include "utility_screens/data_screens.h"
+
+#include "base/dos_error.h"
+#include "console/line_input.h"
+#include "shell/conventions.h"
+#include "utility/work_error.h"
+#include "utility_screens/progress_screen.h"
+#include "utility_screens/report_screen.h"
+#include "utility_screens/work_screens.h"
+
+namespace utility_screens {
+namespace {
+
+namespace keys = console::keys;
+constexpr int Column = 10;
+constexpr std::size_t Width = 60;
+constexpr int NameRow = 13;
+constexpr int QuestionRow = 15;
+constexpr std::size_t LongestName = 40;
+
+// The title, and the explanation from row 4.
+void explain(UtilityContext& u, std::string_view title, const std::string& text) {
+  shell::Context& ctx = u.shell;
+  shell::normalColors(ctx);
+  ctx.screen.cls();
+  shell::workScreenTitle(ctx, title);
+  int row = 4;
+  for (const std::string& line : wrapped(text, Width)) ctx.screen.printAt(row++, Column, line);
+}
+
+// The file named at row 13 as a host path; nothing after Esc, or (with the
+// outcome screen shown) for a name that is no good.
+std::optional<std::filesystem::path> askFile(UtilityContext& u, std::string_view title,
+                                             std::string& name) {
+  auto& scr = u.screen();
+  const std::string fallback = reportName(u, ".CSV");
+  scr.printAt(NameRow, Column, "FILE NAME (ENTER FOR " + fallback + "): ");
+  scr.showCursor(true);
+  name = console::readLine(scr, u.keyboard(), LongestName);
+  if (name.find(static_cast<char>(keys::Esc)) != std::string::npos) return std::nullopt;
+  name.erase(0, name.find_first_not_of(' '));
+  name.erase(name.find_last_not_of(' ') + 1);
+  if (name.empty()) name = fallback;
+  try {
+    return u.fs().resolve(name);
+  } catch (const base::DosError& e) {
+    outcomeScreen(u, title, name + ": " + utility::fileErrorText(e.number));
+    return std::nullopt;
+  }
+}
+
+bool answeredYes(UtilityContext& u, std::string_view question) {
+  u.screen().printAt(QuestionRow, Column, std::string(question));
+  console::Key key = u.keyboard().wait();
+  return key.is('Y') || key.is('y');
+}
+
+}  // namespace
+
+void exportScreen(UtilityContext& u) {
+  constexpr std::string_view title = " EXPORT TO CSV ";
+  explain(u, title,
+          "EVERY SAVED ENTRY OF THE CATALOG " + u.shell.state.catalogDisplayName +
+              " GOES INTO A CSV FILE: UTF-8, A HEADER ROW OF THE CATALOG'S CAPTIONS, ONE ROW AN "
+              "ENTRY, ITS MEMO IN ONE FIELD. SPREADSHEETS AND OTHER PROGRAMS OPEN IT.");
+  std::string name;
+  const std::optional<std::filesystem::path> file = askFile(u, title, name);
+  if (!file) return;
+  const bool withDeleted = answeredYes(u, "DELETED ENTRIES TOO? (Y/N) ");
+  utility::WorkResult r =
+      utility::exportEntries(u.fs(), *file, withDeleted, u.options, progressScreen(u, title));
+  outcomeScreen(u, title, r.message);
+}
+
+void importScreen(UtilityContext& u) {
+  constexpr std::string_view title = " IMPORT FROM CSV ";
+  explain(u, title,
+          "THE ROWS OF A CSV FILE (UTF-8, A HEADER ROW NAMING THE COLUMNS BY THE CATALOG'S "
+          "CAPTIONS) BECOME NEW ENTRIES AT THE END OF THE CATALOG " +
+              u.shell.state.catalogDisplayName +
+              ". EVERY ROW IS CHECKED FIRST: IF ONE CANNOT BE STORED, NOTHING IS WRITTEN. BEFORE "
+              "WRITING, EVERY FILE OF THE CATALOG IS COPIED INTO A NEW FOLDER BESIDE IT.");
+  std::string name;
+  const std::optional<std::filesystem::path> file = askFile(u, title, name);
+  if (!file) return;
+  if (!answeredYes(u, "Push Y to import, any other key for menu... ")) return;
+  utility::WorkResult r =
+      utility::importEntries(u.fs(), *file, u.options, progressScreen(u, title));
+  if (r.report.empty()) return outcomeScreen(u, title, r.message);
+  std::vector<std::string> lines = r.report;
+  if (lines.back() != r.message) lines.push_back(r.message);
+  showReport(u, title, lines, reportName(u, ".IMP"));
+}
+
+void summaryScreen(UtilityContext& u) {
+  constexpr std::string_view title = " VALUE SUMMARY ";
+  utility::ValueSummary summary;
+  utility::WorkResult r =
+      utility::summariseValues(u.fs(), u.options, progressScreen(u, title), &summary);
+  if (r.outcome != utility::Outcome::Done) return outcomeScreen(u, title, r.message);
+  const ReportCsv csv{reportName(u, "-SUM.CSV"), [&summary](const std::filesystem::path& file) {
+                        utility::writeSummary(summary, file, utility::SummaryFile::Csv);
+                      }};
+  showReport(u, title, r.report, reportName(u, ".SUM"), &csv);
+}
+
+}  // namespace utility_screens
