@@ -16,12 +16,22 @@ MainRecord readMainRecord(platform::RecordFile& main, float n) {
   return MainRecord{main.read(recordNumberOf(n))};
 }
 
+void readMainRecord(platform::RecordFile& main, float n, MainRecord& into) {
+  into.bytes.resize(MainRecordLength);
+  main.read(recordNumberOf(n), into.bytes);
+}
+
 void writeMainRecord(platform::RecordFile& main, float n, const MainRecord& r) {
   main.write(recordNumberOf(n), r.bytes);
 }
 
 SecondPageRecord readSecondPageRecord(platform::RecordFile& secondPage, float n) {
   return SecondPageRecord{secondPage.read(recordNumberOf(n))};
+}
+
+void readSecondPageRecord(platform::RecordFile& secondPage, float n, SecondPageRecord& into) {
+  into.bytes.resize(SecondPageRecordLength);
+  secondPage.read(recordNumberOf(n), into.bytes);
 }
 
 void writeSecondPageRecord(platform::RecordFile& secondPage, float n, const SecondPageRecord& r) {

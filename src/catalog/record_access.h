@@ -19,8 +19,11 @@ namespace catalog {
 std::uint32_t recordNumberOf(float entryNumber);
 
 MainRecord readMainRecord(platform::RecordFile& main, float n);
+// The same into a record the caller keeps (no allocation; for scans).
+void readMainRecord(platform::RecordFile& main, float n, MainRecord& into);
 void writeMainRecord(platform::RecordFile& main, float n, const MainRecord& r);
 SecondPageRecord readSecondPageRecord(platform::RecordFile& secondPage, float n);
+void readSecondPageRecord(platform::RecordFile& secondPage, float n, SecondPageRecord& into);
 void writeSecondPageRecord(platform::RecordFile& secondPage, float n, const SecondPageRecord& r);
 
 // Links new entry n into the chain of entries: the previous last entry

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +23,14 @@ constexpr int BadRecordNumber = 63;
 
 bool mayNotWrite(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
+// Counts the record writes of the process. A read-ahead window remembers the
+// count at its fill and is used only while the count is unchanged, so a write
+// through any descriptor of a file makes every window of it (and of the other
+// files) stale at once. Writes are rare next to the reads of a scan.
+std::atomic<std::uint64_t> writeGeneration{1};
+
+std::uint64_t currentGeneration() { return writeGeneration.load(std::memory_order_relaxed); }
+
 }  // namespace
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
@@ -27,7 +38,8 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       fd_(std::exchange(other.fd_, -1)),
       writable_(std::exchange(other.writable_, false)),
       length_(std::exchange(other.length_, 0)),
-      name_(std::move(other.name_)) {}
+      name_(std::move(other.name_)),
+      window_(std::exchange(other.window_, {})) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -37,6 +49,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     writable_ = std::exchange(other.writable_, false);
     length_ = std::exchange(other.length_, 0);
     name_ = std::move(other.name_);
+    window_ = std::exchange(other.window_, {});
   }
   return *this;
 }
@@ -73,6 +86,7 @@ void RecordFile::close() noexcept {
   fd_ = -1;
   fs_ = nullptr;
   writable_ = false;
+  window_ = {};
 }
 
 std::uint64_t RecordFile::offsetOf(std::uint32_t recordNumber) const {
@@ -82,19 +96,69 @@ std::uint64_t RecordFile::offsetOf(std::uint32_t recordNumber) const {
 }
 
 base::Bytes RecordFile::read(std::uint32_t recordNumber) {
-  const auto offset = offsetOf(recordNumber);
-  fs_->check(FileOp::Read, name_);
   base::Bytes record(length_, 0);
+  read(recordNumber, record);
+  return record;
+}
+
+void RecordFile::read(std::uint32_t recordNumber, base::MutableBytes into) {
+  const auto offset = offsetOf(recordNumber);
+  if (into.size() != length_) throw std::invalid_argument("record buffer of the wrong length");
+  fs_->check(FileOp::Read, name_);
+  Window& w = window_;
+  if (!fromWindow(offset, into)) {
+    // Forward of the previous read and not far from it: a scan, worth a window.
+    const bool forward = w.anyRead && offset >= w.lastReadEnd &&
+                         offset - w.lastReadEnd < ReadAheadBytes && length_ <= ReadAheadBytes;
+    if (forward) fillWindow(offset);
+    if (!forward || !fromWindow(offset, into)) readAt(offset, into);
+  }
+  w.lastReadEnd = offset + length_;
+  w.anyRead = true;
+}
+
+bool RecordFile::fromWindow(std::uint64_t offset, base::MutableBytes into) const {
+  const Window& w = window_;
+  if (!w.filled || w.generation != currentGeneration() || offset < w.start) return false;
+  const std::uint64_t from = offset - w.start;
+  const std::size_t have = from >= w.size ? 0 : std::min(w.size - from, std::uint64_t{length_});
+  if (have < length_ && !w.reachesEnd) return false;  // the record runs past the window
+  if (have) std::memcpy(into.data(), w.bytes.data() + from, have);
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(have), into.end(), 0);
+  return true;
+}
+
+void RecordFile::fillWindow(std::uint64_t offset) {
+  Window& w = window_;
+  w.filled = false;
+  w.bytes.resize(ReadAheadBytes);
+  std::size_t done = 0;
+  while (done < ReadAheadBytes) {
+    const ssize_t n = ::pread(fd_, w.bytes.data() + done, ReadAheadBytes - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(dosErrorOf(errno));
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  w.start = offset;
+  w.size = done;
+  w.reachesEnd = done < ReadAheadBytes;
+  w.generation = currentGeneration();
+  w.filled = true;
+}
+
+void RecordFile::readAt(std::uint64_t offset, base::MutableBytes into) const {
   std::size_t done = 0;
   while (done < length_) {
     const ssize_t n =
-        ::pread(fd_, record.data() + done, length_ - done, static_cast<off_t>(offset + done));
+        ::pread(fd_, into.data() + done, length_ - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(dosErrorOf(errno));
-    if (n == 0) break;  // end of file: the rest stays zero
+    if (n == 0) break;  // end of file: the rest is zero
     done += static_cast<std::size_t>(n);
   }
-  return record;
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(done), into.end(), 0);
 }
 
 void RecordFile::write(std::uint32_t recordNumber, base::ByteView record) {
@@ -102,6 +166,7 @@ void RecordFile::write(std::uint32_t recordNumber, base::ByteView record) {
   if (record.size() != length_) throw std::invalid_argument("record of the wrong length");
   fs_->check(FileOp::Write, name_);
   if (!writable_) fail(base::err::PermissionDenied);
+  writeGeneration.fetch_add(1, std::memory_order_relaxed);
   struct stat before {};
   if (::fstat(fd_, &before) != 0) fail(dosErrorOf(errno));
   ssize_t n;
