@@ -2,6 +2,7 @@
 
 #include "base/dos_error.h"
 #include "entries/entry_functions.h"
+#include "search/search_functions.h"
 
 namespace stamps {
 namespace {
@@ -22,6 +23,7 @@ ndx::NameResolver dosNames(platform::FileSystem& fs) {
 CatalogueParts::CatalogueParts(shell::Context& ctx) : keyIndex_(dosNames(ctx.catalog.fs())) {
   ctx.keyIndex = &keyIndex_;
   entries::installEntryFunctions(ctx, form_);
+  search::installSearchFunctions(ctx, search_);
 }
 
 }  // namespace stamps

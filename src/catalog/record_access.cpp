@@ -1,7 +1,5 @@
 #include "catalog/record_access.h"
 
-#include <cmath>
-
 #include "catalog/header_file.h"
 
 namespace catalog {
@@ -9,16 +7,11 @@ namespace catalog {
 std::uint32_t recordNumberOf(float entryNumber) {
   if (!(entryNumber >= 0)) return 0;  // negative or NaN: the file layer refuses record 0
   if (entryNumber >= 4294967295.0f) return 0xFFFFFFFFu;
-  return static_cast<std::uint32_t>(std::trunc(entryNumber));
+  return static_cast<std::uint32_t>(entryNumber);  // the conversion cuts the fraction
 }
 
 MainRecord readMainRecord(platform::RecordFile& main, float n) {
   return MainRecord{main.read(recordNumberOf(n))};
-}
-
-void readMainRecord(platform::RecordFile& main, float n, MainRecord& into) {
-  into.bytes.resize(MainRecordLength);
-  main.read(recordNumberOf(n), into.bytes);
 }
 
 void writeMainRecord(platform::RecordFile& main, float n, const MainRecord& r) {
@@ -27,11 +20,6 @@ void writeMainRecord(platform::RecordFile& main, float n, const MainRecord& r) {
 
 SecondPageRecord readSecondPageRecord(platform::RecordFile& secondPage, float n) {
   return SecondPageRecord{secondPage.read(recordNumberOf(n))};
-}
-
-void readSecondPageRecord(platform::RecordFile& secondPage, float n, SecondPageRecord& into) {
-  into.bytes.resize(SecondPageRecordLength);
-  secondPage.read(recordNumberOf(n), into.bytes);
 }
 
 void writeSecondPageRecord(platform::RecordFile& secondPage, float n, const SecondPageRecord& r) {

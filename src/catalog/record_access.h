@@ -19,11 +19,16 @@ namespace catalog {
 std::uint32_t recordNumberOf(float entryNumber);
 
 MainRecord readMainRecord(platform::RecordFile& main, float n);
-// The same into a record the caller keeps (no allocation; for scans).
-void readMainRecord(platform::RecordFile& main, float n, MainRecord& into);
+// Main record n where the file object holds it, without a copy: for the
+// test of each record of a scan; valid until the next call on `main`.
+inline base::ByteView viewMainRecord(platform::RecordFile& main, float n) {
+  return main.view(recordNumberOf(n));
+}
 void writeMainRecord(platform::RecordFile& main, float n, const MainRecord& r);
 SecondPageRecord readSecondPageRecord(platform::RecordFile& secondPage, float n);
-void readSecondPageRecord(platform::RecordFile& secondPage, float n, SecondPageRecord& into);
+inline base::ByteView viewSecondPageRecord(platform::RecordFile& secondPage, float n) {
+  return secondPage.view(recordNumberOf(n));
+}
 void writeSecondPageRecord(platform::RecordFile& secondPage, float n, const SecondPageRecord& r);
 
 // Links new entry n into the chain of entries: the previous last entry

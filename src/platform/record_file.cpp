@@ -102,19 +102,43 @@ base::Bytes RecordFile::read(std::uint32_t recordNumber) {
 }
 
 void RecordFile::read(std::uint32_t recordNumber, base::MutableBytes into) {
+  if (into.size() != length_ && fd_ >= 0)
+    throw std::invalid_argument("record buffer of the wrong length");
+  const base::ByteView record = view(recordNumber);
+  std::memcpy(into.data(), record.data(), length_);
+}
+
+base::ByteView RecordFile::view(std::uint32_t recordNumber) {
   const auto offset = offsetOf(recordNumber);
-  if (into.size() != length_) throw std::invalid_argument("record buffer of the wrong length");
   fs_->check(FileOp::Read, name_);
   Window& w = window_;
-  if (!fromWindow(offset, into)) {
-    // Forward of the previous read and not far from it: a scan, worth a window.
-    const bool forward = w.anyRead && offset >= w.lastReadEnd &&
-                         offset - w.lastReadEnd < ReadAheadBytes && length_ <= ReadAheadBytes;
-    if (forward) fillWindow(offset);
-    if (!forward || !fromWindow(offset, into)) readAt(offset, into);
-  }
+  // The usual step of a scan: the whole record inside the window.
+  const base::ByteView record = inWindow(offset)
+                                    ? base::ByteView(w.bytes.data() + (offset - w.start), length_)
+                                    : viewOutside(offset);
   w.lastReadEnd = offset + length_;
   w.anyRead = true;
+  return record;
+}
+
+bool RecordFile::inWindow(std::uint64_t offset) const {
+  const Window& w = window_;
+  return w.filled && w.generation == currentGeneration() && offset >= w.start &&
+         offset + length_ <= w.start + w.size;
+}
+
+base::ByteView RecordFile::viewOutside(std::uint64_t offset) {
+  Window& w = window_;
+  // Forward of the previous read and not far from it: a scan, worth a window.
+  const bool forward = w.anyRead && offset >= w.lastReadEnd &&
+                       offset - w.lastReadEnd < ReadAheadBytes && length_ <= ReadAheadBytes;
+  if (forward) {
+    fillWindow(offset);
+    if (inWindow(offset)) return base::ByteView(w.bytes.data() + (offset - w.start), length_);
+  }
+  w.record.resize(length_);
+  if (!fromWindow(offset, w.record)) readAt(offset, w.record);
+  return w.record;
 }
 
 bool RecordFile::fromWindow(std::uint64_t offset, base::MutableBytes into) const {

@@ -54,6 +54,10 @@ class RecordFile {
   // The same into `into`, which must be recordLength() bytes long
   // (std::invalid_argument otherwise); no allocation.
   void read(std::uint32_t recordNumber, base::MutableBytes into);
+  // The same without a copy: the record's bytes where the file object holds
+  // them, valid until the next call on this file object (a scan's test of
+  // each record).
+  base::ByteView view(std::uint32_t recordNumber);
   // Replaces the whole record; `record` must be recordLength() bytes long
   // (std::invalid_argument otherwise, a programming error). Disk full 61.
   void write(std::uint32_t recordNumber, base::ByteView record);
@@ -77,8 +81,11 @@ class RecordFile {
     bool filled = false;
     std::uint64_t lastReadEnd = 0;  // where the previous read ended
     bool anyRead = false;
+    base::Bytes record;  // a record read outside the window
   };
   std::uint64_t offsetOf(std::uint32_t recordNumber) const;
+  bool inWindow(std::uint64_t offset) const;
+  base::ByteView viewOutside(std::uint64_t offset);
   bool fromWindow(std::uint64_t offset, base::MutableBytes into) const;
   void fillWindow(std::uint64_t offset);
   void readAt(std::uint64_t offset, base::MutableBytes into) const;

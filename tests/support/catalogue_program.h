@@ -1,5 +1,5 @@
-// CatalogueProgram: TestProgram with the entry functions and the index kit
-// installed, as the real program has them.
+// CatalogueProgram: TestProgram with the entry and search functions and the
+// index kit installed, as the real program has them.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "entries/entry_functions.h"
 #include "entries/form_state.h"
 #include "index/key_index.h"
+#include "search/search_functions.h"
 #include "support/test_program.h"
 
 namespace testing_support {
@@ -16,8 +17,11 @@ class CatalogueProgram : public TestProgram {
  public:
   CatalogueProgram()
       : TestProgram([this](shell::Context& ctx) {
-          // A new program run: a new form and index kit, as at a real start.
+          // A new program run: a new form, search session and index kit, as
+          // at a real start.
+          search_.reset();
           form_ = std::make_unique<entries::FormState>();
+          search_ = std::make_unique<search::SearchSession>(*form_);
           keys_ = std::make_unique<ndx::KeyIndex>(
               [&ctx](const std::string& name) -> std::optional<std::filesystem::path> {
                 try {
@@ -28,6 +32,7 @@ class CatalogueProgram : public TestProgram {
               });
           ctx.keyIndex = keys_.get();
           entries::installEntryFunctions(ctx, *form_);
+          search::installSearchFunctions(ctx, *search_);
         }) {}
 
   ~CatalogueProgram() {
@@ -42,9 +47,11 @@ class CatalogueProgram : public TestProgram {
   }
 
   entries::FormState& form() { return *form_; }
+  search::SearchSession& search() { return *search_; }
 
  private:
   std::unique_ptr<entries::FormState> form_;
+  std::unique_ptr<search::SearchSession> search_;
   std::unique_ptr<ndx::KeyIndex> keys_;
 };
 
