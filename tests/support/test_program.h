@@ -43,6 +43,9 @@ class TestProgram {
   platform::FaultHook faultHook;
   std::function<int(long long)> printerFault;
   bool onePageDisplay = false;
+  // Printed lines go to PRINTER.OUT in the folder unless STAMPS_PRINTER says
+  // otherwise; with spoolPrinting to the system spooler (lp found on PATH).
+  bool spoolPrinting = false;
 
   // Runs the program with `keys`; true when it ended by itself.
   bool run(std::string_view keys) {
@@ -58,7 +61,9 @@ class TestProgram {
     };
     fs_ = std::make_unique<platform::FileSystem>(dir_.path(), lookup);
     if (faultHook) fs_->setFaultHook(faultHook);
-    if (!env.count("STAMPS_PRINTER"))
+    if (spoolPrinting)
+      env.erase("STAMPS_PRINTER");
+    else if (!env.count("STAMPS_PRINTER"))
       env["STAMPS_PRINTER"] = (dir_.path() / "PRINTER.OUT").string();
     printer_ = std::make_unique<platform::Printer>(lookup);
     if (printerFault) printer_->setFaultHook(printerFault);
