@@ -64,7 +64,7 @@ TEST_F(SearchFinds, TheCriterionIsWhatTheCellsHold) {
   EXPECT_EQ(found("<Down>FRANCE<Enter><F6>"), (Found{3, 4}));
   EXPECT_EQ(found("<Down>FRANCEX<Left><Del><Enter><F6>"), (Found{3}));
   // A leading blank: not given; with nothing else given nothing is shown.
-  EXPECT_EQ(found("<Down> FRANCE<Enter><F6>"), (Found{}));
+  EXPECT_EQ(found("<Down> A<Enter><F6>"), (Found{}));
   EXPECT_EQ(p.text(1, 18, 23), " PRINT / SEARCH SCREEN ");
   EXPECT_EQ(p.text(16, 48, 21), "ENTER THE INFORMATION");
 }
@@ -128,6 +128,18 @@ TEST_F(SearchFinds, NothingToFindEndsWithTheTotalAtZero) {
     q.run("3" + country("ZZZ") + "<F6>x");
     EXPECT_EQ(q.text(16, 48, 21), "ENTER THE INFORMATION");  // the key clears the screen
   }
+}
+
+// A damaged header may hold any entry count; records beyond the end of the
+// main file read as empty and match nothing, so the scan ends with the file.
+TEST_F(SearchFinds, AStoredCountFarBeyondTheFileEndsWithTheFile) {
+  storeEntries(p, numberedEntries(3));
+  storeCountAndLevel(p, 4e9);
+  p.run("3" + country("LAND") + "<F6><F1><F1><F1>");
+  EXPECT_EQ(p.text(18, 48, 22), "NO OTHER MATCHES FOUND");
+  EXPECT_EQ(p.text(19, 48, 24), "TOTAL VALUE:        6.00");
+  p.run("3<F7>");
+  EXPECT_EQ(p.text(18, 48, 22), "NO OTHER MATCHES FOUND");
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ TEST_F(SearchReport, DiskAtTheCollectorLevel) {
   entries[1].country = "ELSEWHERE";
   entries[2].description = "TAB\tAND \xC4 LINE";  // shown as blanks
   storeEntries(p, entries);
-  p.run("3" + criteria({"C", "LAND", "", "19", " BLUE", "0"}) + device(Disk) + "<F6><Enter>");
+  std::string atThePrompt;
+  p.atSnapshot = [&] { atThePrompt = report(p); };
+  p.run("3" + criteria({"C", "LAND", "", "19", " BLUE", "0"}) + device(Disk) + "<F6><Enter><snap>");
   std::vector<std::string> expected = {"LISTING OF STAMPS THAT MATCH THE FOLLOWING:",
                                        "",
                                        "      CATALOG NO: C",
@@ -98,8 +100,9 @@ TEST_F(SearchReport, DiskAtTheCollectorLevel) {
     expected.push_back(Separator);
   }
   expected.push_back("TOTAL VALUE:        4.00");
-  EXPECT_EQ(report(p), lines(expected));
-  EXPECT_TRUE(p.search().report.isOpen());  // written out while the program waits
+  // On disk while the program waits at its closing prompt; the file stays open.
+  EXPECT_EQ(atThePrompt, lines(expected));
+  EXPECT_TRUE(p.search().report.isOpen());
   EXPECT_EQ(p.text(20, 48, 16), "Push any key... ");
 }
 
@@ -264,28 +267,66 @@ TEST_F(SearchReport, TheScreenWhileItPrints) {
   EXPECT_EQ(p.text(4, 12, 8), padded("C2", 8));  // the last entry output stays on the form
 }
 
-// The spooler gets each run as one job, handed over when the run ends.
-TEST_F(SearchReport, EachPrintedRunIsOneSpooledJob) {
-  storeEntries(p, numberedEntries(2));
-  std::filesystem::create_directory(p.dir() / "bin");
-  const auto lp = p.dir() / "bin" / "lp";
-  // The spooler takes a job when its input ends; the folder is written into
-  // the script, which gets the program's environment, not the test's.
-  const std::string folder = p.dir().string();
-  std::ofstream(lp) << "#!/bin/sh\ncat > '" << folder << "/job.tmp' && mv '" << folder
-                    << "/job.tmp' '" << folder << "/job.'$$\n";
-  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
-  p.env["PATH"] = (p.dir() / "bin").string() + ":/usr/bin:/bin";
-  p.spoolPrinting = true;
-  p.run("3" + country("LAND") + device(LineCp) + "<F6>");
-  int jobs = 0;
-  for (const auto& e : std::filesystem::directory_iterator(p.dir()))
-    if (e.path().filename().string().rfind("job.", 0) == 0 && e.path().filename() != "job.tmp") {
-      ++jobs;
-      EXPECT_EQ(fileText(p, e.path().filename().string()).substr(0, 45),
-                "LISTING OF STAMPS THAT MATCH THE FOLLOWING:\r\n");
+// The spooler gets each run as a job, handed over when the run ends, and
+// with single sheets each sheet before the user is asked to change it.
+class SpooledReport : public SearchReport {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(p.dir() / "bin");
+    const auto lp = p.dir() / "bin" / "lp";
+    // The spooler takes a job when its input ends; the folder is written into
+    // the script, which gets the program's environment, not the test's.
+    const std::string folder = p.dir().string();
+    std::ofstream(lp) << "#!/bin/sh\ncat > '" << folder << "/job.tmp' && mv '" << folder
+                      << "/job.tmp' '" << folder << "/job.'$$\n";
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    p.env["PATH"] = (p.dir() / "bin").string() + ":/usr/bin:/bin";
+    p.spoolPrinting = true;
+    p.atSnapshot = [this] { jobsAtPrompts.push_back(jobs()); };
+  }
+  std::vector<std::string> jobs() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(p.dir())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("job.", 0) == 0 && name != "job.tmp") out.push_back(fileText(p, name));
     }
-  EXPECT_EQ(jobs, 1);  // complete while the program waits at its closing prompt
+    return out;
+  }
+  std::vector<std::vector<std::string>> jobsAtPrompts;
+};
+
+TEST_F(SpooledReport, EachRunIsAJobHandedOverAtItsEnd) {
+  storeEntries(p, numberedEntries(2));
+  p.run("3" + country("LAND") + device(LineCp) + "<F6><snap>");
+  ASSERT_EQ(jobsAtPrompts.size(), 1u);
+  ASSERT_EQ(jobsAtPrompts[0].size(), 1u);
+  EXPECT_EQ(jobsAtPrompts[0][0].substr(0, 45), "LISTING OF STAMPS THAT MATCH THE FOLLOWING:\r\n");
+  EXPECT_EQ(jobsAtPrompts[0][0].substr(jobsAtPrompts[0][0].size() - 3), FormFeed);
+}
+
+TEST_F(SpooledReport, EachSingleSheetIsAJobBeforeTheNextSheet) {
+  storeEntries(p, numberedEntries(10));
+  p.run("3" + country("LAND") + device(Single) + "<F6><snap>x<snap>");
+  ASSERT_EQ(jobsAtPrompts.size(), 2u);
+  ASSERT_EQ(jobsAtPrompts[0].size(), 1u);  // the first sheet, at the sheet prompt
+  EXPECT_NE(jobsAtPrompts[0][0].find("    ENTRY #:  9 "), std::string::npos);
+  EXPECT_EQ(jobsAtPrompts[0][0].find("    ENTRY #:  10 "), std::string::npos);
+  EXPECT_EQ(jobsAtPrompts[1].size(), 2u);  // and the rest, at the closing prompt
+}
+
+// At the Advanced level a key is looked at after the header's second-page
+// lines: Esc there ends everything; what was written stays written.
+TEST_F(SearchReport, EscAfterTheHeadersSecondPageLinesRestartsTheProgram) {
+  storeEntries(p, numberedEntries(2), 3);
+  p.run("3" + country("LAND") + device(Disk) + "<F6><Enter><ahead:Esc>");
+  EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
+  const std::string written = report(p);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 17);
+  EXPECT_EQ(written.substr(written.size() - 20), "            SOLD: \r\n");
+  p.run("3" + country("LAND") + device(Continuous) + "<F6><ahead:x><ahead:Esc>");
+  EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
+  const std::string out = printed(p);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 17);
 }
 
 }  // namespace

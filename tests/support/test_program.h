@@ -52,7 +52,10 @@ class TestProgram {
     screen_ = std::make_unique<console::Screen>();
     screen_->setOnePageDisplay(onePageDisplay);
     script_ = std::make_unique<console::ScriptedKeyboard>(keys);
-    script_->onSnapshot([this] { snapshots.push_back(screen_->dump()); });
+    script_->onSnapshot([this] {
+      snapshots.push_back(screen_->dump());
+      if (atSnapshot) atSnapshot();
+    });
     keyboard_ = std::make_unique<console::Keyboard>(*script_);
     auto lookup = [this](std::string_view name) -> std::optional<std::string> {
       auto it = env.find(std::string(name));
@@ -87,6 +90,9 @@ class TestProgram {
   shell::Context& context() { return *ctx_; }
   const std::filesystem::path& dir() const { return dir_.path(); }
   std::vector<std::string> snapshots;
+  // Also run at each <snap>, while the program waits for the key after it
+  // (to look at files as they are at that moment).
+  std::function<void()> atSnapshot;
 
   // The visible row (1-based) as UTF-8 text.
   std::string row(int r) const { return screen_->rowText(r); }
