@@ -22,6 +22,10 @@ struct EntryRange {
   float last;
 };
 
+// An answer holds at most this many characters (the key and the line after
+// it), so its echo never runs down to the legend row; no number needs more.
+constexpr std::size_t AnswerLength = 22;
+
 // One prompt's answer as a number, or nothing after Esc.
 std::optional<double> askNumber(Context& ctx, int row, std::string_view prompt) {
   auto& scr = ctx.screen;
@@ -37,7 +41,7 @@ std::optional<double> askNumber(Context& ctx, int row, std::string_view prompt) 
     answer = std::string(1, static_cast<char>(k.ch));
   }
   scr.print(answer);
-  answer += console::readLine(scr, ctx.keyboard);
+  answer += console::readLine(scr, ctx.keyboard, AnswerLength - answer.size());
   return base::readNumber(answer);
 }
 

@@ -13,6 +13,10 @@ namespace {
 using shell::Context;
 namespace keys = console::keys;
 
+// The typed report-file name is at most this long: longer names are refused
+// anyway, and the echo stays off the lower rows.
+constexpr std::size_t NameLength = 22;
+
 constexpr int PageLines = 56;          // printer lines and level-2 blocks
 constexpr int SecondPagePageEnd = 46;  // blocks with the second-page lines
 
@@ -106,7 +110,7 @@ void askReportFile(Context& ctx, entries::FormState& form, ReportFile& report) {
     scr.blank(17, 48, 30);
     scr.printAt(16, 50, "Enter drive and file name to");
     scr.printAt(17, 50, "use for this report: ");
-    name = reportName(console::readLine(scr, ctx.keyboard));
+    name = reportName(console::readLine(scr, ctx.keyboard, NameLength));
   }
   report.open(ctx.catalog.fs(), *name);
   scr.blank(17, 48, 30);

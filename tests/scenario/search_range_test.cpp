@@ -28,6 +28,16 @@ TEST_F(SearchRange, ThePrompts) {
   EXPECT_EQ(p.screen().column(), 69);
 }
 
+// An answer holds up to 22 characters; its echo wraps onto the next row only.
+TEST_F(SearchRange, AnswersAreAtMostTwentyTwoCharacters) {
+  p.run("3<F3>2" + std::string(30, '0'));
+  EXPECT_EQ(p.text(20, 71, 10), "2000000000");
+  EXPECT_EQ(p.text(21, 1, 13), std::string(12, '0') + " ");
+  EXPECT_EQ(p.screen().bellCount(), 9);
+  p.run("3<F3>2" + std::string(30, '0') + "<Enter>");
+  EXPECT_EQ(p.text(23, 48, 28), "THERE ARE ONLY  5  ENTRIES. ");
+}
+
 TEST_F(SearchRange, NumbersOutsideTheCountAreRefused) {
   struct Case {
     std::string keys;

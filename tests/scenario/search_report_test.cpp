@@ -151,6 +151,20 @@ TEST_F(SearchReport, DiskAtTheAdvancedLevelWithCaptions) {
   EXPECT_EQ(report(p), lines(expected));
 }
 
+// A pause is a prompt that waits for a key: the report so far is on disk.
+// (Typed ahead, the keys go to entry 1's test, its display, then entry 2's.)
+TEST_F(SearchReport, APauseWritesTheReportOut) {
+  storeEntries(p, numberedEntries(3));
+  std::string atThePause;
+  p.atSnapshot = [&] { atThePause = report(p); };
+  p.run("3" + country("LAND") + device(LineDsk) + "<F6><Enter><ahead:x><ahead:y><ahead:F8><snap>z");
+  EXPECT_EQ(atThePause.substr(atThePause.size() - 57),
+            lines({"| C1       | LAND1           | D1              | 191   "}));
+  EXPECT_EQ(std::count(atThePause.begin(), atThePause.end(), '\n'), 9);
+  const std::string whole = report(p);
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 11);
+}
+
 // The file's line format has no description and no value; the year at its
 // stored width ends the line. No total line.
 TEST_F(SearchReport, LineDsk) {

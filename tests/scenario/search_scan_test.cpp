@@ -144,6 +144,19 @@ TEST_F(SearchScan, SavesDuringASearchWithoutTheIndexesStillUpdateThem) {
   kit.close(handle);
 }
 
+// On a display without pages every found entry is drawn on the one page.
+TEST_F(SearchScan, OnADisplayWithoutPages) {
+  storeEntries(p, numberedEntries(3), 3);
+  p.onePageDisplay = true;
+  p.run("3" + country("LAND") + "<F6><F1><PgDn>");
+  EXPECT_EQ(p.screen().visiblePage(), 0);
+  EXPECT_EQ(p.text(8, 1, 6), "TYPE " + OpenMark);
+  EXPECT_EQ(p.text(4, 12, 8), padded("C2", 8));  // the reference line of entry 2
+  p.run("3" + country("LAND") + "<F6><F1><PgDn><F1><F1>");
+  EXPECT_EQ(p.text(18, 48, 22), "NO OTHER MATCHES FOUND");
+  EXPECT_EQ(p.text(19, 48, 24), "TOTAL VALUE:        6.00");
+}
+
 TEST_F(SearchScan, TheClosingScreenAndTheFormatOfTheTotal) {
   struct Case {
     std::vector<std::string> values;
