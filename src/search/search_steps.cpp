@@ -33,7 +33,7 @@ void pause(Context& ctx, SearchRun& run) {
   ctx.screen.blank(25, 25, static_cast<int>(Prompt.size()));
 }
 
-// Step 5 of foundEntry: the entry on the form of the first page.
+// A found entry on the monitor: on the form's first page, with its number.
 std::optional<RunEnd> showOnMonitor(Context& ctx, entries::FormState& form, SearchRun& run,
                                     float n) {
   entries::drawFirstPage(ctx, form);
