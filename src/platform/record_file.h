@@ -13,7 +13,7 @@
 //
 // Read-ahead: a read that goes forward from the one before it (a scan) fills
 // a window of the next ReadAheadBytes of the file with one system call, and
-// the following records are copied from it. Any write through any RecordFile
+// the following records are served from it. Any write through any RecordFile
 // of the process drops every window, so a read never returns bytes older
 // than the last write made here. Reads that jump about are served one
 // positioned read each, as before.
