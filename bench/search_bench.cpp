@@ -54,8 +54,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The benchmark's folder, removed also when it fails (it holds 400 MB).
+fs::path folder;
+
 [[noreturn]] void die(const std::string& why) {
   std::fprintf(stderr, "bench-search: %s\n", why.c_str());
+  std::error_code ec;
+  if (!folder.empty()) fs::remove_all(folder, ec);
   std::exit(1);
 }
 
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
   std::string pattern = (parent / "bench-search-XXXXXX").string();
   if (!mkdtemp(pattern.data())) die("cannot make a folder in " + parent.string());
   const fs::path dir = pattern;
+  folder = dir;
   std::printf("%zu entries at the Advanced level, folder %s\n", n, dir.c_str());
   buildCatalogue(dir, n);
   const std::vector<fs::path> catalogueFiles = {dir / "STAMPS.DAT", dir / "STAMPS.DA2"};
