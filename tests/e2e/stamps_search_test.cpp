@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/read_all.h"
 
 namespace e2e {
 namespace {
@@ -17,7 +18,7 @@ const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 TEST(StampsSearch, AnEntryIsFoundShownAndReported) {

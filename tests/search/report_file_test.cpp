@@ -12,6 +12,7 @@
 
 #include "base/dos_error.h"
 #include "support/temp_dir.h"
+#include "support/read_all.h"
 
 namespace search {
 namespace {
@@ -21,7 +22,7 @@ using testing_support::TempDir;
 
 std::string contents(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 int errorOf(const std::function<void()>& operation) {

@@ -29,6 +29,7 @@
 #include "shell/context.h"
 #include "shell/shell_loop.h"
 #include "support/temp_dir.h"
+#include "support/read_all.h"
 
 namespace testing_support {
 
@@ -113,7 +114,7 @@ class TestProgram {
   bool exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
   base::Bytes fileBytes(const std::string& name) const {
     std::ifstream in(dir_.path() / name, std::ios::binary);
-    return base::Bytes(std::istreambuf_iterator<char>(in), {});
+    return [&] { std::string all = testing_support::readAll(in); return base::Bytes(all.begin(), all.end()); }();
   }
   // Record n of a file as stored (zero bytes beyond the end).
   base::Bytes record(const std::string& name, std::size_t length, std::uint32_t n) const {

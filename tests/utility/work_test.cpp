@@ -8,6 +8,7 @@
 
 #include "catalog/header_file.h"
 #include "utility_fixture.h"
+#include "support/read_all.h"
 
 namespace utility_test {
 namespace {
@@ -24,7 +25,7 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (!e.is_regular_file()) continue;
     std::ifstream in(e.path(), std::ios::binary);
-    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    out[e.path().filename().string()] = testing_support::readAll(in);
   }
   return out;
 }
