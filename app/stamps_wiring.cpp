@@ -3,6 +3,7 @@
 #include "base/dos_error.h"
 #include "entries/entry_functions.h"
 #include "memo/memo_command.h"
+#include "search/search_functions.h"
 
 namespace stamps {
 namespace {
@@ -24,6 +25,7 @@ CatalogueParts::CatalogueParts(shell::Context& ctx) : keyIndex_(dosNames(ctx.cat
   ctx.keyIndex = &keyIndex_;
   entries::installEntryFunctions(ctx, form_);
   memo::installMemoCommand(form_);
+  search::installSearchFunctions(ctx, search_);
 }
 
 }  // namespace stamps

@@ -1,10 +1,11 @@
 // CatalogueParts: installs the menu functions, the memo command and the
 // index upkeep of the folders above the shell into a context, and owns what
-// they share: the entry form and the index kit.
+// they share: the entry form, the index kit and the search screen's session.
 #pragma once
 
 #include "entries/form_state.h"
 #include "index/key_index.h"
+#include "search/search_session.h"
 #include "shell/context.h"
 
 namespace stamps {
@@ -16,6 +17,7 @@ class CatalogueParts {
  private:
   entries::FormState form_;
   ndx::KeyIndex keyIndex_;
+  search::SearchSession search_{form_};
 };
 
 }  // namespace stamps

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -237,7 +239,22 @@ std::string formatUsing(double value, int width, int decimals, bool commas) {
   return std::string(static_cast<std::size_t>(width) - out.size(), ' ') + out;
 }
 
-std::string formatEntryNumber(double n) { return formatUsing(n, 10, 0, true); }
+std::string formatEntryNumber(double n) {
+  // Whole numbers that fit (every entry number a scan writes, once per entry)
+  // go straight to their digits; they come out as formatUsing writes them.
+  if (n >= 0 && n < 1e8 && n == std::floor(n)) {
+    char text[10];
+    std::fill(std::begin(text), std::end(text), ' ');
+    auto v = static_cast<std::uint32_t>(n);
+    int pos = 9;
+    for (int digits = 0; digits == 0 || v != 0; ++digits, v /= 10) {
+      if (digits != 0 && digits % 3 == 0) text[pos--] = ',';
+      text[pos--] = static_cast<char>('0' + v % 10);
+    }
+    return std::string(text, 10);
+  }
+  return formatUsing(n, 10, 0, true);
+}
 
 std::string formatAmount(double value) { return formatUsing(value, 11, 2, true); }
 

@@ -7,7 +7,7 @@ namespace catalog {
 std::uint32_t recordNumberOf(float entryNumber) {
   // Negative, NaN or beyond the exact numbers: the file layer refuses record 0.
   if (!(entryNumber >= 0) || entryNumber > MaxEntryNumber) return 0;
-  return static_cast<std::uint32_t>(std::trunc(entryNumber));
+  return static_cast<std::uint32_t>(entryNumber);  // the conversion cuts the fraction
 }
 
 MainRecord readMainRecord(platform::RecordFile& main, float n) {

@@ -25,8 +25,16 @@ inline constexpr float MaxNewEntryNumber = MaxEntryNumber - 1;
 std::uint32_t recordNumberOf(float entryNumber);
 
 MainRecord readMainRecord(platform::RecordFile& main, float n);
+// Main record n where the file object holds it, without a copy: for the
+// test of each record of a scan; valid until the next call on `main`.
+inline base::ByteView viewMainRecord(platform::RecordFile& main, float n) {
+  return main.view(recordNumberOf(n));
+}
 void writeMainRecord(platform::RecordFile& main, float n, const MainRecord& r);
 SecondPageRecord readSecondPageRecord(platform::RecordFile& secondPage, float n);
+inline base::ByteView viewSecondPageRecord(platform::RecordFile& secondPage, float n) {
+  return secondPage.view(recordNumberOf(n));
+}
 void writeSecondPageRecord(platform::RecordFile& secondPage, float n, const SecondPageRecord& r);
 
 }  // namespace catalog

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -64,6 +66,14 @@ void undoPartialWrite(int fd, std::uint64_t offset, std::size_t written,
   }
 }
 
+// Counts the record writes of the process. A read-ahead window remembers the
+// count at its fill and is used only while the count is unchanged, so a write
+// through any descriptor of a file makes every window of it (and of the other
+// files) stale at once. Writes are rare next to the reads of a scan.
+std::atomic<std::uint64_t> writeGeneration{1};
+
+std::uint64_t currentGeneration() { return writeGeneration.load(std::memory_order_relaxed); }
+
 }  // namespace
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
@@ -72,7 +82,8 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       writable_(std::exchange(other.writable_, false)),
       length_(std::exchange(other.length_, 0)),
       name_(std::move(other.name_)),
-      path_(std::move(other.path_)) {}
+      path_(std::move(other.path_)),
+      window_(std::exchange(other.window_, {})) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -83,6 +94,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     length_ = std::exchange(other.length_, 0);
     name_ = std::move(other.name_);
     path_ = std::move(other.path_);
+    window_ = std::exchange(other.window_, {});
   }
   return *this;
 }
@@ -120,6 +132,7 @@ void RecordFile::close() noexcept {
   fd_ = -1;
   fs_ = nullptr;
   writable_ = false;
+  window_ = {};
 }
 
 std::uint64_t RecordFile::offsetOf(std::uint32_t recordNumber) const {
@@ -129,19 +142,93 @@ std::uint64_t RecordFile::offsetOf(std::uint32_t recordNumber) const {
 }
 
 base::Bytes RecordFile::read(std::uint32_t recordNumber) {
+  base::Bytes record(length_, 0);
+  read(recordNumber, record);
+  return record;
+}
+
+void RecordFile::read(std::uint32_t recordNumber, base::MutableBytes into) {
+  if (into.size() != length_ && fd_ >= 0)
+    throw std::invalid_argument("record buffer of the wrong length");
+  const base::ByteView record = view(recordNumber);
+  std::memcpy(into.data(), record.data(), length_);
+}
+
+base::ByteView RecordFile::view(std::uint32_t recordNumber) {
   const auto offset = offsetOf(recordNumber);
   fs_->check(FileOp::Read, name_);
-  base::Bytes record(length_, 0);
+  Window& w = window_;
+  // The usual step of a scan: the whole record inside the window.
+  const base::ByteView record = inWindow(offset)
+                                    ? base::ByteView(w.bytes.data() + (offset - w.start), length_)
+                                    : viewOutside(offset);
+  w.lastReadEnd = offset + length_;
+  w.anyRead = true;
+  return record;
+}
+
+bool RecordFile::inWindow(std::uint64_t offset) const {
+  const Window& w = window_;
+  return w.filled && w.generation == currentGeneration() && offset >= w.start &&
+         offset + length_ <= w.start + w.size;
+}
+
+base::ByteView RecordFile::viewOutside(std::uint64_t offset) {
+  Window& w = window_;
+  // Forward of the previous read and not far from it: a scan, worth a window.
+  const bool forward = w.anyRead && offset >= w.lastReadEnd &&
+                       offset - w.lastReadEnd < ReadAheadBytes && length_ <= ReadAheadBytes;
+  if (forward) {
+    fillWindow(offset);
+    if (inWindow(offset)) return base::ByteView(w.bytes.data() + (offset - w.start), length_);
+  }
+  w.record.resize(length_);
+  if (!fromWindow(offset, w.record)) readAt(offset, w.record);
+  return w.record;
+}
+
+bool RecordFile::fromWindow(std::uint64_t offset, base::MutableBytes into) const {
+  const Window& w = window_;
+  if (!w.filled || w.generation != currentGeneration() || offset < w.start) return false;
+  const std::uint64_t from = offset - w.start;
+  const std::size_t have = from >= w.size ? 0 : std::min(w.size - from, std::uint64_t{length_});
+  if (have < length_ && !w.reachesEnd) return false;  // the record runs past the window
+  if (have) std::memcpy(into.data(), w.bytes.data() + from, have);
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(have), into.end(), 0);
+  return true;
+}
+
+void RecordFile::fillWindow(std::uint64_t offset) {
+  Window& w = window_;
+  w.filled = false;
+  w.bytes.resize(ReadAheadBytes);
+  std::size_t done = 0;
+  while (done < ReadAheadBytes) {
+    const ssize_t n = ::pread(fd_, w.bytes.data() + done, ReadAheadBytes - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(dosErrorOf(errno));
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  w.start = offset;
+  w.size = done;
+  w.reachesEnd = done < ReadAheadBytes;
+  w.generation = currentGeneration();
+  w.filled = true;
+}
+
+void RecordFile::readAt(std::uint64_t offset, base::MutableBytes into) const {
   std::size_t done = 0;
   while (done < length_) {
     const ssize_t n =
-        ::pread(fd_, record.data() + done, length_ - done, static_cast<off_t>(offset + done));
+        ::pread(fd_, into.data() + done, length_ - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(dosErrorOf(errno));
-    if (n == 0) break;  // end of file: the rest stays zero
+    if (n == 0) break;  // end of file: the rest is zero
     done += static_cast<std::size_t>(n);
   }
-  return record;
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(done), into.end(), 0);
 }
 
 void RecordFile::write(std::uint32_t recordNumber, base::ByteView record) {
@@ -176,6 +263,7 @@ void RecordFile::writeRun(std::uint32_t first, base::ByteView records) {
   wholeRecords(records.size());
   fs_->check(FileOp::Write, name_);
   if (!writable_) fail(base::err::PermissionDenied);
+  writeGeneration.fetch_add(1, std::memory_order_relaxed);
   struct stat before {};
   if (::fstat(fd_, &before) != 0) fail(dosErrorOf(errno));
   checkStillNamed(before, path_);

@@ -11,7 +11,15 @@
 // before anything is written. An existing file that may not be written
 // (read-only, write-protected medium) opens for reading, and its writes raise
 // 70, as a write-protected disk does. Every failure is a DosError. The file
-// system's fault hook is consulted before each open, read and write.
+// system's fault hook is consulted before each open, read and write (a read
+// served from the read-ahead window counts as a read too).
+//
+// Read-ahead: a read that goes forward from the one before it (a scan) fills
+// a window of the next ReadAheadBytes of the file with one system call, and
+// the following records are served from it. Any write through any RecordFile
+// of the process drops every window, so a read never returns bytes older
+// than the last write made here. Reads that jump about are served one
+// positioned read each, as before.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +54,13 @@ class RecordFile {
   // file raises 52 (bad file number).
   // Returns exactly recordLength() bytes, zeros where the file has none.
   base::Bytes read(std::uint32_t recordNumber);
+  // The same into `into`, which must be recordLength() bytes long
+  // (std::invalid_argument otherwise); no allocation.
+  void read(std::uint32_t recordNumber, base::MutableBytes into);
+  // The same without a copy: the record's bytes where the file object holds
+  // them, valid until the next call on this file object (a scan's test of
+  // each record).
+  base::ByteView view(std::uint32_t recordNumber);
   // Replaces the whole record; `record` must be recordLength() bytes long
   // (std::invalid_argument otherwise, a programming error). Disk full or the
   // file-size limit 61, media error 72, the file gone from its name 53.
@@ -59,20 +74,41 @@ class RecordFile {
   void readRun(std::uint32_t first, base::MutableBytes into);
   void writeRun(std::uint32_t first, base::ByteView records);
 
+  static constexpr std::size_t ReadAheadBytes = 128 * 1024;
+
   std::size_t recordLength() const { return length_; }
   // Records the file holds, a partial last record counted; 0 when closed.
   std::uint32_t recordCount() const;
   const std::string& dosName() const { return name_; }
 
  private:
+  // The bytes of the file from `start` as read by the last fill; valid while
+  // no write has been made in the process since (`generation`).
+  struct Window {
+    base::Bytes bytes;
+    std::uint64_t start = 0;
+    std::size_t size = 0;
+    bool reachesEnd = false;  // the fill met the end of the file
+    std::uint64_t generation = 0;
+    bool filled = false;
+    std::uint64_t lastReadEnd = 0;  // where the previous read ended
+    bool anyRead = false;
+    base::Bytes record;  // a record read outside the window
+  };
   std::uint64_t offsetOf(std::uint32_t recordNumber) const;
   std::size_t wholeRecords(std::size_t bytes) const;
+  bool inWindow(std::uint64_t offset) const;
+  base::ByteView viewOutside(std::uint64_t offset);
+  bool fromWindow(std::uint64_t offset, base::MutableBytes into) const;
+  void fillWindow(std::uint64_t offset);
+  void readAt(std::uint64_t offset, base::MutableBytes into) const;
   FileSystem* fs_ = nullptr;
   int fd_ = -1;
   bool writable_ = false;
   std::size_t length_ = 0;
   std::string name_;
   std::string path_;  // the host path opened, to see that the name still names the file
+  Window window_;
 };
 
 }  // namespace platform

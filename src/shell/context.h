@@ -55,6 +55,8 @@ struct Functions {
   std::function<void(Context&)> closeIndexes;
   // Redraws the entry form's first page (after the printer ran out of paper).
   std::function<void(Context&)> redrawFirstPage;
+  // Closes the report file, when all files are closed; never fails.
+  std::function<void(Context&)> closeReports;
 };
 
 struct TerminalHooks {

@@ -54,6 +54,7 @@ void endProgram(Context& ctx) noexcept {
   } catch (...) {
   }
   ctx.catalog.closeAll();
+  if (ctx.functions.closeReports) ctx.functions.closeReports(ctx);
 }
 
 void exitProgram(Context& ctx) {

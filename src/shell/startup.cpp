@@ -23,6 +23,7 @@ void programStart(Context& ctx) {
 Next restartProgram(Context& ctx) {
   closeIndexes(ctx);
   ctx.catalog.closeAll();
+  if (ctx.functions.closeReports) ctx.functions.closeReports(ctx);
   ctx.state.firstPass = true;
   return Next::restartCatalog;
 }

@@ -130,6 +130,13 @@ TEST(FormatEntryNumberTest, TenColumnsWithCommas) {
   EXPECT_EQ(formatEntryNumber(123456789), "%123,456,789");
 }
 
+// Whole numbers take a shorter way than formatUsing; both must agree.
+TEST(FormatEntryNumberTest, WholeNumbersAgreeWithTheGeneralFormat) {
+  for (double n : {0.0, 1.0, 9.0, 10.0, 999.0, 1000.0, 9999.0, 65535.0, 999999.0, 1000000.0,
+                   1234567.0, 16777217.0, 99999999.0, 100000000.0, 2.5, 0.4, -1.0, -1234.0})
+    EXPECT_EQ(formatEntryNumber(n), formatUsing(n, 10, 0, true)) << n;
+}
+
 TEST(FormatAmountTest, ElevenColumnsTwoDecimalsCommas) {
   EXPECT_EQ(formatAmount(0), "       0.00");
   EXPECT_EQ(formatAmount(12.5), "      12.50");

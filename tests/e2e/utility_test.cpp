@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/read_all.h"
 
 namespace e2e {
 namespace {
@@ -39,7 +40,7 @@ Result utility(const std::string& dir, const std::string& args) {
   int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(err);
-  r.err.assign(std::istreambuf_iterator<char>(in), {});
+  { std::string all = testing_support::readAll(in); r.err.assign(all.begin(), all.end()); }
   return r;
 }
 

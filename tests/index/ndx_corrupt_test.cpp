@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ndx_test_support.h"
+#include "support/read_all.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return [&] { std::string all = testing_support::readAll(in); return Bytes(all.begin(), all.end()); }();
 }
 void writeAll(const fs::path& p, const Bytes& b) {
   std::ofstream(p, std::ios::binary | std::ios::trunc)

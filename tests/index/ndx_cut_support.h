@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ndx_test_support.h"
+#include "support/read_all.h"
 
 namespace ndx_test {
 
@@ -119,7 +120,7 @@ inline ::testing::AssertionResult soundAfterCut(const fs::path& dir, const std::
 
 inline std::string fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 }  // namespace ndx_test

@@ -10,6 +10,7 @@
 
 #include "platform/environment.h"
 #include "support/temp_dir.h"
+#include "support/read_all.h"
 
 namespace platform_test {
 
@@ -30,7 +31,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 }  // namespace platform_test

@@ -6,6 +6,7 @@
 #include "base/dos_error.h"
 #include "shell/report_printer.h"
 #include "support/test_program.h"
+#include "support/read_all.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TestProgram::Installer printingItem(int* redraws) {
 
 std::string printed(const TestProgram& p) {
   std::ifstream in(p.dir() / "PRINTER.OUT", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 TEST(Printer, OutOfPaperResumesTheInterruptedLine) {

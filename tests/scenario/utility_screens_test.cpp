@@ -8,6 +8,7 @@
 #include "support/entry_records.h"
 #include "support/utility_program.h"
 #include "utility_screens/report_screen.h"
+#include "support/read_all.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string row(const UtilityProgram& p, int r) {
 
 std::string fileText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 TEST(UtilityCaptions, ShowsEachCaptionWithItsDefaultAndLongest) {

@@ -1,6 +1,6 @@
-// CatalogueProgram: TestProgram with the entry functions, the memo command
-// and the index kit installed, as the real program has them, and a hook on
-// index block writes.
+// CatalogueProgram: TestProgram with the entry and search functions, the
+// memo command and the index kit installed, as the real program has them,
+// and a hook on index block writes.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "entries/form_state.h"
 #include "index/key_index.h"
 #include "memo/memo_command.h"
+#include "search/search_functions.h"
 #include "support/test_program.h"
 
 namespace testing_support {
@@ -18,12 +19,15 @@ class CatalogueProgram : public TestProgram {
  public:
   CatalogueProgram()
       : TestProgram([this](shell::Context& ctx) {
-          // A new program run: a new form and index kit, as at a real start.
+          // A new program run: a new form, search session and index kit, as
+          // at a real start.
+          search_.reset();
           form_ = std::make_unique<entries::FormState>();
           ndx::KeyIndexOptions options;
           options.failWrite = [this](std::uint32_t block) -> std::int16_t {
             return indexWriteFault ? indexWriteFault(block) : 0;
           };
+          search_ = std::make_unique<search::SearchSession>(*form_);
           keys_ = std::make_unique<ndx::KeyIndex>(
               [&ctx](const std::string& name) -> std::optional<std::filesystem::path> {
                 try {
@@ -36,6 +40,7 @@ class CatalogueProgram : public TestProgram {
           ctx.keyIndex = keys_.get();
           entries::installEntryFunctions(ctx, *form_);
           memo::installMemoCommand(*form_);
+          search::installSearchFunctions(ctx, *search_);
         }) {}
 
   ~CatalogueProgram() {
@@ -50,6 +55,7 @@ class CatalogueProgram : public TestProgram {
   }
 
   entries::FormState& form() { return *form_; }
+  search::SearchSession& search() { return *search_; }
 
   // Runs before each index block write; a code other than 0 fails the write
   // with it (see KeyIndexOptions::failWrite).
@@ -57,6 +63,7 @@ class CatalogueProgram : public TestProgram {
 
  private:
   std::unique_ptr<entries::FormState> form_;
+  std::unique_ptr<search::SearchSession> search_;
   std::unique_ptr<ndx::KeyIndex> keys_;
 };
 

@@ -29,6 +29,7 @@
 #include "shell/context.h"
 #include "shell/shell_loop.h"
 #include "support/temp_dir.h"
+#include "support/read_all.h"
 
 namespace testing_support {
 
@@ -47,13 +48,19 @@ class TestProgram {
   // Ends the run, as if the script ran out, when the program waits for a key
   // and this says so: the screen stays as the program drew it for the wait.
   std::function<bool()> stopBeforeKey;
+  // Printed lines go to PRINTER.OUT in the folder unless STAMPS_PRINTER says
+  // otherwise; with spoolPrinting to the system spooler (lp found on PATH).
+  bool spoolPrinting = false;
 
   // Runs the program with `keys`; true when it ended by itself.
   bool run(std::string_view keys) {
     screen_ = std::make_unique<console::Screen>();
     screen_->setOnePageDisplay(onePageDisplay);
     script_ = std::make_unique<console::ScriptedKeyboard>(keys);
-    script_->onSnapshot([this] { snapshots.push_back(screen_->dump()); });
+    script_->onSnapshot([this] {
+      snapshots.push_back(screen_->dump());
+      if (atSnapshot) atSnapshot();
+    });
     keys_ = std::make_unique<StoppableKeys>(*script_, stopBeforeKey);
     keyboard_ = std::make_unique<console::Keyboard>(*keys_);
     auto lookup = [this](std::string_view name) -> std::optional<std::string> {
@@ -63,7 +70,9 @@ class TestProgram {
     };
     fs_ = std::make_unique<platform::FileSystem>(dir_.path(), lookup);
     if (faultHook) fs_->setFaultHook(faultHook);
-    if (!env.count("STAMPS_PRINTER"))
+    if (spoolPrinting)
+      env.erase("STAMPS_PRINTER");
+    else if (!env.count("STAMPS_PRINTER"))
       env["STAMPS_PRINTER"] = (dir_.path() / "PRINTER.OUT").string();
     printer_ = std::make_unique<platform::Printer>(lookup);
     if (printerFault) printer_->setFaultHook(printerFault);
@@ -87,6 +96,9 @@ class TestProgram {
   shell::Context& context() { return *ctx_; }
   const std::filesystem::path& dir() const { return dir_.path(); }
   std::vector<std::string> snapshots;
+  // Also run at each <snap>, while the program waits for the key after it
+  // (to look at files as they are at that moment).
+  std::function<void()> atSnapshot;
 
   // The visible row (1-based) as UTF-8 text.
   std::string row(int r) const { return screen_->rowText(r); }
@@ -102,7 +114,7 @@ class TestProgram {
   bool exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
   base::Bytes fileBytes(const std::string& name) const {
     std::ifstream in(dir_.path() / name, std::ios::binary);
-    return base::Bytes(std::istreambuf_iterator<char>(in), {});
+    return [&] { std::string all = testing_support::readAll(in); return base::Bytes(all.begin(), all.end()); }();
   }
   // Record n of a file as stored (zero bytes beyond the end).
   base::Bytes record(const std::string& name, std::size_t length, std::uint32_t n) const {
@@ -136,6 +148,7 @@ class TestProgram {
       if (wait && stop_ && stop_()) throw console::ScriptEnded();
       keys_.fill(buffer, wait);
     }
+    void waitTicks(int count) override { keys_.waitTicks(count); }
 
    private:
     console::KeySource& keys_;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "utility_fixture.h"
+#include "support/read_all.h"
 
 namespace utility_test {
 namespace {
@@ -44,7 +45,7 @@ TEST(GarbageCatalogue, NeverCrashesAndARepairLeavesNothingToFind) {
       std::string bytes = std::filesystem::exists(path) ? std::string() : randomBytes(rng, 1024);
       if (bytes.empty()) {
         std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        { std::string all = testing_support::readAll(in); bytes.assign(all.begin(), all.end()); }
         for (int i = 0; i < 20 && !bytes.empty(); ++i)
           bytes[rng() % bytes.size()] = static_cast<char>(rng());
       }

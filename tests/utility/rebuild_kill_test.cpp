@@ -11,6 +11,7 @@
 
 #include "index/key_index.h"
 #include "utility_fixture.h"
+#include "support/read_all.h"
 
 namespace utility_test {
 namespace {
@@ -39,7 +40,7 @@ std::optional<Contents> contents(const std::filesystem::path& dir, const std::st
 
 std::string bytesOf(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {

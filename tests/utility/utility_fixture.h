@@ -21,6 +21,7 @@
 #include "platform/record_file.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
+#include "support/read_all.h"
 #include "utility/work.h"
 
 namespace utility_test {
@@ -44,7 +45,7 @@ inline std::map<std::string, std::string> filesIn(const std::filesystem::path& d
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (!e.is_regular_file()) continue;
     std::ifstream in(e.path(), std::ios::binary);
-    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    out[e.path().filename().string()] = testing_support::readAll(in);
   }
   return out;
 }
@@ -52,7 +53,7 @@ inline std::map<std::string, std::string> filesIn(const std::filesystem::path& d
 // A file's bytes.
 inline std::string fileText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readAll(in);
 }
 
 inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {

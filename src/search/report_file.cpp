@@ -1,0 +1,79 @@
+#include "search/report_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/dos_error.h"
+
+namespace search {
+namespace {
+
+[[noreturn]] void fail(int number) { throw base::DosError(number); }
+
+}  // namespace
+
+void ReportFile::open(platform::FileSystem& fs, std::string_view dosName) {
+  close();
+  fs.check(platform::FileOp::Open, dosName);
+  const std::string path = fs.resolve(dosName).string();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // With O_CREAT a missing entry can only be a missing directory.
+  if (fd < 0) fail(errno == ENOENT ? base::err::PathNotFound : platform::dosErrorOf(errno));
+  fs_ = &fs;
+  fd_ = fd;
+  name_ = std::string(dosName);
+  buffer_.clear();
+}
+
+void ReportFile::writeLine(std::string_view text) {
+  if (fd_ < 0) fail(base::err::BadFileNumber);
+  fs_->check(platform::FileOp::Write, name_);
+  buffer_.append(text);
+  buffer_.append("\r\n");
+  if (buffer_.size() >= BufferBytes) flush();
+}
+
+void ReportFile::flush() {
+  if (fd_ < 0) return;
+  std::string_view rest = buffer_;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd_, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int number = n < 0 ? platform::dosErrorOf(errno) : base::err::DiskFull;
+      buffer_.clear();
+      fail(number);
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  buffer_.clear();
+}
+
+void ReportFile::close() {
+  if (fd_ < 0) return;
+  fs_->check(platform::FileOp::Close, name_);
+  try {
+    flush();
+  } catch (const base::DosError&) {
+    closeQuietly();
+    throw;
+  }
+  const int rc = ::close(fd_);
+  const int error = errno;
+  fd_ = -1;
+  if (rc != 0 && error != EINTR) fail(platform::dosErrorOf(error));
+}
+
+void ReportFile::closeQuietly() noexcept {
+  try {
+    flush();
+  } catch (const base::DosError&) {
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+}
+
+}  // namespace search

@@ -1,0 +1,78 @@
+#include "search/report_lines.h"
+
+#include "base/numbers.h"
+#include "shell/conventions.h"
+
+namespace search {
+namespace {
+
+enum Text { Cat, Country, Denom, Year, Desc, Value, X1 };
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+std::string labelled(const catalog::FieldLabels& k, int i, const std::string& text) {
+  return k[entries::secondPageCaption(i)] + ": " + text;
+}
+
+}  // namespace
+
+EntryTexts shownTexts(const entries::FormCells& cells) {
+  EntryTexts t;
+  for (std::size_t i = 0; i < entries::firstPageFields.size(); ++i)
+    t.fields[i] = cells.text(entries::firstPageFields[i]);
+  for (std::size_t i = 0; i < entries::secondPageFields.size(); ++i)
+    t.fields[6 + i] = cells.text(entries::secondPageFields[i]);
+  return t;
+}
+
+std::vector<std::string> criteriaHeader(const SearchCriteria& c, const catalog::FieldLabels& k) {
+  return {"LISTING OF STAMPS THAT MATCH THE FOLLOWING:",
+          "",
+          "      CATALOG NO: " + c[0].text,
+          "         COUNTRY: " + c[1].text,
+          "    DENOMINATION: " + c[2].text,
+          "            YEAR: " + c[3].text,
+          "     " + k.descriptionCaption() + ": " + c[4].text,
+          "           VALUE: " + c[5].text};
+}
+
+std::vector<std::string> criteriaSecondPage(const SearchCriteria& c,
+                                            const catalog::FieldLabels& k) {
+  static constexpr std::size_t indent[] = {12, 7, 3, 9, 10, 5, 8, 12, 12};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 9; ++i)
+    lines.push_back(blanks(indent[i]) + labelled(k, i, c[6 + static_cast<std::size_t>(i)].text));
+  return lines;
+}
+
+std::vector<std::string> blockFirstPage(float entry, const EntryTexts& t) {
+  const auto& f = t.fields;
+  return {"    ENTRY #: " + shell::printedNumber(entry),
+          "      CATALOG #: " + f[Cat] + "    YEAR: " + f[Year],
+          "      COUNTRY: " + f[Country] + f[Denom], "      DESCRIPTION: " + f[Desc],
+          "      VALUE: " + f[Value]};
+}
+
+std::vector<std::string> blockSecondPage(const EntryTexts& t, const catalog::FieldLabels& k) {
+  auto x = [&](int i) { return labelled(k, i, t.fields[X1 + static_cast<std::size_t>(i)]); };
+  const std::string indent = blanks(9), gap = blanks(3);
+  return {indent + x(0) + gap + x(1) + gap + x(2), indent + x(3), indent + x(4),
+          indent + x(5) + gap + x(6) + gap + x(7), indent + x(8)};
+}
+
+std::string separatorLine() { return std::string(79, '-'); }
+
+std::string printerLine(const EntryTexts& t) {
+  const auto& f = t.fields;
+  return "| " + f[Cat] + " | " + f[Country] + " | " + f[Denom] + " | " + f[Desc].substr(0, 15) +
+         " | " + f[Value];
+}
+
+std::string fileLine(const EntryTexts& t) {
+  const auto& f = t.fields;
+  return "| " + f[Cat] + " | " + f[Country] + " | " + f[Denom] + " | " + f[Year].substr(0, 20);
+}
+
+std::string totalLine(double total) { return "TOTAL VALUE: " + base::formatAmount(total); }
+
+}  // namespace search

@@ -1,0 +1,47 @@
+#include "search/search_run.h"
+
+#include "base/dos_error.h"
+#include "base/numbers.h"
+#include "catalog/record_access.h"
+#include "entries/entry_form.h"
+
+namespace search {
+
+SearchRun::SearchRun(RunKind k, OutputDevice d, SearchCriteria c, float count, ReportFile& file)
+    : kind(k),
+      device(d),
+      criteria(std::move(c)),
+      matcher(criteria),
+      entryCount(count),
+      report(file),
+      tally(d == OutputDevice::Monitor) {}
+
+bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run, float n,
+                  Display how) {
+  double& total = ctx.state.totalValue;
+  const double before = total;
+  const bool shown = how == Display::ReadEntry ? entries::showEntry(ctx, form, n)
+                                               : entries::showCurrentRecord(ctx, form);
+  if (!shown) return false;
+  const double added = base::readNumber(form.shownRowText[entries::firstPageFields[5].cellRow]);
+  total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);
+  return true;
+}
+
+void flushReport(SearchRun& run) {
+  if (isReportFile(run.device)) run.report.flush();
+}
+
+void finishOutput(shell::Context& ctx, SearchRun& run) {
+  flushReport(run);
+  if (isPrinter(run.device)) ctx.printer.endJob();
+}
+
+void finishOutputQuietly(shell::Context& ctx, SearchRun& run) noexcept {
+  try {
+    finishOutput(ctx, run);
+  } catch (...) {
+  }
+}
+
+}  // namespace search

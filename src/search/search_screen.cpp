@@ -1,0 +1,135 @@
+#include "search/search_screen.h"
+
+#include <string>
+
+#include "entries/entry_form.h"
+#include "entries/field_editor.h"
+#include "entries/form_pages.h"
+#include "search/entry_range.h"
+#include "search/index_walk.h"
+#include "search/report_output.h"
+#include "search/search_start.h"
+#include "shell/conventions.h"
+
+namespace search {
+namespace {
+
+using shell::Context;
+using shell::FunctionMode;
+using shell::PageMode;
+namespace keys = console::keys;
+
+void clearSearchState(Context& ctx) {
+  auto& s = ctx.state;
+  s.totalValue = 0;
+  s.currentPage = 1;
+  s.formDrawn = false;
+  s.secondPageDrawn = false;
+  if (s.pageMode == PageMode::SeveralPages) ctx.screen.setPages(1, 1);
+}
+
+void showHelp(Context& ctx) {
+  static constexpr const char* Lines[] = {
+      " F2 - TOGGLE OUTPUT                    :  F3 - LIST ALL ENTRIES SEQUENTIALLY ",
+      " F4 - LIST ALL ENTRIES ALPHABETICALLY  :  F6 - START NORMAL SEARCH           ",
+      " F7 - FIND DELETED ENTRIES             :  F8 - START NON-INDEXED SEARCH      ",
+      " F9 - CLEAR SCREEN                     :  F10 - RETURN TO THE MAIN MENU      "};
+  shell::reverseColors(ctx);
+  for (int i = 0; i < 4; ++i) ctx.screen.printAt(20 + i, 1, Lines[i]);
+  shell::normalColors(ctx);
+}
+
+void nextOutputDevice(Context& ctx, SearchSession& session) {
+  ctx.keyboard.discardOne();
+  session.device = nextDevice(session.device);
+  std::string name(deviceName(session.device));
+  name.resize(10, ' ');
+  shell::reverseColors(ctx);
+  ctx.screen.printAt(25, 21, name);
+  shell::normalColors(ctx);
+}
+
+// F4: the preparation of the index-order listing, then the listing.
+RunEnd indexOrderListing(Context& ctx, SearchSession& session) {
+  clearRangePrompts(ctx);
+  if (isReportFile(session.device)) askReportFile(ctx, session.form, session.report);
+  return listInIndexOrder(ctx, session);
+}
+
+// The criteria being typed, until a run ends or a key leaves the screen.
+RunEnd typeCriteria(Context& ctx, SearchSession& session) {
+  auto& s = ctx.state;
+  while (true) {
+    entries::EditorExit exit = entries::editPage(ctx, session.form, s.currentPage);
+    if (exit.kind == entries::EditorExit::Leave)
+      return RunEnd::shellEntry(shell::Next::reloadSettings);
+    if (exit.kind == entries::EditorExit::PageKey) {
+      entries::pageKey(ctx, session.form, exit.key);
+      continue;
+    }
+    switch (exit.key.ch) {
+      case keys::F1:
+        showHelp(ctx);
+        break;
+      case keys::F2:
+        nextOutputDevice(ctx, session);
+        break;
+      case keys::F3:
+        return listEntryRange(ctx, session);
+      case keys::F4:
+        return indexOrderListing(ctx, session);
+      case keys::F6:
+        return startSearch(ctx, session);
+      case keys::F7:
+        return findDeleted(ctx, session);
+      case keys::F8:
+        session.indexOn = false;
+        return startSearch(ctx, session);
+      case keys::F9:
+        return RunEnd::clearScreen();
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void openSearchScreen(Context& ctx, SearchSession& session) {
+  auto& s = ctx.state;
+  auto& scr = ctx.screen;
+  entries::FormState& form = session.form;
+  s.indexOn = s.indexOnAtLoad;
+  session.indexOn = s.indexOn;
+  if (s.pageMode == PageMode::SeveralPages) scr.setPages(1, 1);
+  ctx.keyboard.discardOne();
+  form.formTitle = " PRINT / SEARCH SCREEN ";
+  shell::normalColors(ctx);
+  scr.cls();
+  session.device = OutputDevice::Monitor;
+  s.functionMode = FunctionMode::SearchDrawing;
+  // Both pages are drawn afresh: the screen was cleared and the cells emptied.
+  s.formDrawn = false;
+  s.secondPageDrawn = false;
+  s.currentPage = 1;
+  entries::drawFirstPage(ctx, form);
+  form.cells.clearPage(entries::firstPageFields);
+  form.cells.clearPage(entries::secondPageFields);
+  scr.printAt(16, 48, "ENTER THE INFORMATION");
+  scr.printAt(17, 48, "TO SEARCH FOR               ");
+  s.functionMode = FunctionMode::Criteria;
+  scr.blank(1, 68, 11);
+  scr.printAt(22, 1, s.indexOn ? "[ INDEX ON ]" : "[ INDEX OFF ]");
+}
+
+shell::Next searchScreen(Context& ctx, SearchSession& session) {
+  RunEnd end = RunEnd::clearScreen();
+  while (end.kind != RunEnd::Shell) {
+    if (end.kind == RunEnd::ClearScreen) clearSearchState(ctx);
+    openSearchScreen(ctx, session);
+    end = typeCriteria(ctx, session);
+  }
+  return end.next;
+}
+
+}  // namespace search

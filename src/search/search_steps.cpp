@@ -1,0 +1,214 @@
+#include "search/search_steps.h"
+
+#include <variant>
+
+#include "catalog/levels.h"
+#include "catalog/record_access.h"
+#include "entries/entry_form.h"
+#include "entries/field_editor.h"
+#include "entries/form_pages.h"
+#include "entries/save_entry.h"
+#include "search/report_lines.h"
+#include "search/report_output.h"
+#include "shell/conventions.h"
+
+namespace search {
+namespace {
+
+using shell::Context;
+using shell::Next;
+namespace keys = console::keys;
+
+bool testEntry(Context& ctx, SearchRun& run, float n) {
+  if (!run.matcher.matchesMain(run.candidate)) return false;
+  if (!catalog::hasSecondPage(ctx.state.levelCode)) return true;
+  return run.matcher.matchesSecondPage(catalog::viewSecondPageRecord(ctx.catalog.secondPage(), n));
+}
+
+void pause(Context& ctx, SearchRun& run) {
+  static constexpr std::string_view Prompt = "Push any key... ";
+  flushReport(run);
+  ctx.screen.printAt(25, 25, Prompt);
+  (void)ctx.keyboard.wait();
+  ctx.screen.blank(25, 25, static_cast<int>(Prompt.size()));
+}
+
+// A found entry on the monitor: on the form's first page, with its number.
+std::optional<RunEnd> showOnMonitor(Context& ctx, entries::FormState& form, SearchRun& run,
+                                    float n) {
+  entries::drawFirstPage(ctx, form);
+  if (!displayEntry(ctx, form, run, n, Display::ReadEntry))
+    return RunEnd::shellEntry(Next::restartProgram);
+  entries::writeEntryNumberLine(ctx, n);
+  return std::nullopt;
+}
+
+// foundEntry for entry n. Sets `waitForUser` when the entry is shown on the
+// monitor and the user's keys decide how the run goes on.
+std::optional<RunEnd> foundEntry(Context& ctx, entries::FormState& form, SearchRun& run, float n,
+                                 bool& waitForUser) {
+  auto& s = ctx.state;
+  auto& scr = ctx.screen;
+  if (s.pageMode == shell::PageMode::SeveralPages) scr.setPages(1, 1);
+  s.currentPage = 1;
+  shell::normalColors(ctx);
+  scr.blank(21, 1, 40);
+  s.nextEntryNumber = n;
+  scr.blank(25, 1, 66);
+  scr.blank(16, 48, 30);
+  shell::legend(ctx, 25, 1, " F1 - SEARCH AGAIN ");
+  shell::legend(ctx, 25, 49, " F9 - END SEARCH ");
+  shell::legend(ctx, 25, 27, " F5 - SAVE CHANGES ");
+  scr.showCursor(true);
+  scr.blank(16, 48, 30);
+  // Without any criterion a search ends at the first saved entry, showing nothing.
+  if (run.kind == RunKind::Normal && !run.criteria.anyGiven()) return RunEnd::openScreen();
+  if (run.device == OutputDevice::Monitor) {
+    waitForUser = true;
+    return showOnMonitor(ctx, form, run, n);
+  }
+  if (auto end = outputEntry(ctx, form, run, n, Display::ReadEntry)) return end;
+  scr.showCursor(false);
+  entries::writeEntryNumberLine(ctx, n);
+  return std::nullopt;
+}
+
+// F9 on the second page of a found entry.
+RunEnd endOfListing(Context& ctx) {
+  auto& scr = ctx.screen;
+  scr.blank(16, 48, 30);
+  scr.printAt(16, 48, "END OF LISTING");
+  scr.printAt(17, 48, shell::PushAnyKeyToContinue);
+  ctx.state.totalValue = 0;
+  (void)ctx.keyboard.wait();
+  return RunEnd::clearScreen();
+}
+
+// The user's keys on a found entry: the direction to go on in, or the end.
+std::variant<Direction, RunEnd> awaitUser(Context& ctx, entries::FormState& form, SearchRun& run,
+                                          float n) {
+  auto& s = ctx.state;
+  while (true) {
+    entries::EditorExit exit = entries::editPage(ctx, form, s.currentPage);
+    if (exit.kind == entries::EditorExit::Leave) return RunEnd::shellEntry(Next::reloadSettings);
+    if (exit.kind == entries::EditorExit::PageKey) {
+      entries::pageKey(ctx, form, exit.key);
+      continue;
+    }
+    switch (exit.key.ch) {
+      case keys::F1:
+        showSearching(ctx);
+        return Direction::Forward;
+      case keys::F2:
+        showSearching(ctx);
+        return Direction::Backward;
+      case keys::F9:
+        if (s.currentPage == 2) return endOfListing(ctx);
+        return RunEnd::clearScreen();
+      case keys::F5:
+        if (!entries::saveEntry(ctx, form)) return RunEnd::shellEntry(Next::showMainMenu);
+        run.walk->afterSave(ctx, run);
+        if (auto end = showOnMonitor(ctx, form, run, n)) return *end;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+Check checkCandidate(Context& ctx, SearchRun& run, float n, RunEnd& stop) {
+  // A view of a main record always holds all of its bytes.
+  const auto status =
+      static_cast<std::int16_t>(base::getU16(run.candidate.data() + catalog::mainfield::status));
+  if (run.kind == RunKind::Deleted)
+    return catalog::isDeleted(status) ? Check::Match : Check::NoMatch;
+  if (status != static_cast<std::int16_t>(catalog::Status::Saved)) return Check::NoMatch;
+  while (auto key = ctx.keyboard.poll()) {
+    if (key->is(keys::F9)) {
+      stop = RunEnd::openScreen();
+      return Check::Stop;
+    }
+    if (key->is(keys::Esc)) {
+      stop = RunEnd::shellEntry(Next::restartProgram);
+      return Check::Stop;
+    }
+    if (!key->is(keys::F8)) break;
+    pause(ctx, run);  // then the same entry again, with the next waiting key
+  }
+  return testEntry(ctx, run, n) ? Check::Match : Check::NoMatch;
+}
+
+void showSearching(Context& ctx) {
+  auto& scr = ctx.screen;
+  shell::normalColors(ctx);
+  scr.blank(16, 48, 30);
+  scr.blank(17, 48, 30);
+  scr.showCursor(false);
+  scr.printAt(16, 48, "SEARCHING...        ");
+}
+
+RunEnd runWalk(Context& ctx, entries::FormState& form, SearchRun& run) {
+  Direction direction = Direction::Forward;
+  // The "not found" display is the same for every candidate of a stretch
+  // that fails, and nothing writes there while the walk hands out candidates,
+  // so it is written once per stretch: the screen shows the same, and a scan
+  // costs little more than reading its records.
+  bool searchingShown = false;
+  while (true) {
+    const WalkStep step = run.walk->next(ctx, run, direction);
+    direction = Direction::Forward;
+    if (run.nextWalk) run.walk = std::move(run.nextWalk);
+    switch (step.kind) {
+      case WalkStep::End:
+        return endSearch(ctx, run);
+      case WalkStep::Leave:
+        return step.end;
+      case WalkStep::Again:
+        searchingShown = false;
+        continue;
+      case WalkStep::Candidate: {
+        RunEnd stop;
+        const Check check = checkCandidate(ctx, run, step.entry, stop);
+        if (check == Check::Stop) return stop;
+        if (check == Check::NoMatch) {
+          if (!searchingShown) showSearching(ctx);
+          searchingShown = true;
+          continue;
+        }
+        break;
+      }
+      case WalkStep::Output:
+        break;
+    }
+    searchingShown = false;
+    bool waitForUser = false;
+    if (auto end = foundEntry(ctx, form, run, step.entry, waitForUser)) return *end;
+    if (!waitForUser) continue;
+    auto next = awaitUser(ctx, form, run, step.entry);
+    if (const RunEnd* end = std::get_if<RunEnd>(&next)) return *end;
+    direction = std::get<Direction>(next);
+    searchingShown = true;
+  }
+}
+
+RunEnd endSearch(Context& ctx, SearchRun& run) {
+  auto& scr = ctx.screen;
+  scr.blank(1, 68, 11);
+  scr.blank(16, 48, 30);
+  scr.showCursor(true);
+  scr.printAt(18, 48, "NO OTHER MATCHES FOUND");
+  scr.blank(22, 48, 30);
+  scr.blank(21, 48, 30);
+  scr.printAt(19, 48, totalLine(ctx.state.totalValue));
+  scr.blank(20, 48, 30);
+  scr.printAt(20, 48, shell::PushAnyKey);
+  outputTotal(ctx, run);
+  finishOutput(ctx, run);
+  ctx.state.totalValue = 0;
+  (void)ctx.keyboard.wait();
+  return RunEnd::clearScreen();
+}
+
+}  // namespace search
