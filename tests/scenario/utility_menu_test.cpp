@@ -44,12 +44,14 @@ TEST(UtilityMenu, ShowsTheCatalogueInTheCataloguesLook) {
   EXPECT_FALSE(p.run(""));
   EXPECT_EQ(p.text(1, 1, 77), Bars18 + "    C A T A L O G   U T I L I T I E S    " + Bars18);
   EXPECT_EQ(p.text(3, 18, 47), " CATALOG [ STAMPS    ]  LEVEL [ ADVANCED     ] ");
-  const char* items[] = {" <1> Indexes On ", " <2> Indexes Off ",   " <3> Rebuild Indexes ",
-                         " <4> Captions ",   " <5> Check Catalog ", " <6> Repair Catalog "};
-  for (int i = 0; i < 6; ++i) {
+  const char* items[] = {" <1> Indexes On ",    " <2> Indexes Off ",     " <3> Rebuild Indexes ",
+                         " <4> Captions ",      " <5> Check Catalog ",   " <6> Repair Catalog ",
+                         " <7> Export to CSV ", " <8> Import from CSV ", " <9> Value Summary "};
+  for (int i = 0; i < 9; ++i) {
     const std::string item = items[i];
-    EXPECT_EQ(p.text(5 + 2 * i, 28, static_cast<int>(item.size())), item);
-    EXPECT_EQ(p.attribute(5 + 2 * i, 29), i == 0 ? Reverse : Normal) << item;
+    const int row = 5 + 2 * (i % 6), column = i < 6 ? 28 : 52;
+    EXPECT_EQ(p.text(row, column, static_cast<int>(item.size())), item);
+    EXPECT_EQ(p.attribute(row, column + 1), i == 0 ? Reverse : Normal) << item;
   }
   EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
   EXPECT_EQ(p.text(25, 33, 15), " INDEX [ OFF ] ");
@@ -73,10 +75,13 @@ TEST(UtilityMenu, TakesTheColoursAndTheIndexSwitchFromTheSettings) {
 TEST(UtilityMenu, KeysMoveTheHighlightAndEscOrF10Leave) {
   UtilityProgram p;
   p.run("<Up>");
-  EXPECT_EQ(p.attribute(15, 29), Reverse) << "up from the first item: the last";
+  EXPECT_EQ(p.attribute(9, 53), Reverse) << "up from the first item: the last";
   EXPECT_EQ(p.attribute(5, 29), Normal);
   p.run("<Down><Down>");
   EXPECT_EQ(p.attribute(9, 29), Reverse);
+  p.run("<Down><Down><Down><Down><Down><Down>");
+  EXPECT_EQ(p.attribute(5, 53), Reverse) << "down past item 6 into the second column";
+  EXPECT_EQ(p.attribute(15, 29), Normal);
   p.run("x");
   EXPECT_EQ(p.text(18, 48, 30), std::string(30, ' '));
   EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ");

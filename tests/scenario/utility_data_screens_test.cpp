@@ -1,0 +1,159 @@
+// The utilities menu's export, import and value summary as a user meets
+// them: the questions and where they stand, the file they write or read, the
+// report of an import (and of one refused), the summary with its two files;
+// and the catalogue program finding imported entries afterwards.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "catalog/entry_keys.h"
+#include "index/key_index.h"
+#include "support/entry_records.h"
+#include "support/read_all.h"
+#include "support/utility_program.h"
+
+namespace {
+
+using testing_support::UtilityProgram;
+
+std::string fileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return testing_support::readAll(in);
+}
+
+// Row r of a snapshot, trailing blanks dropped.
+std::string rowOf(const std::string& dump, int r) {
+  std::size_t at = 0;
+  for (int i = 1; i < r; ++i) at = dump.find('\n', at) + 1;
+  std::string row = dump.substr(at, dump.find('\n', at) - at);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+TEST(UtilityExport, AsksForTheFileAndTheDeletedEntries) {
+  UtilityProgram p;
+  auto entries = testing_support::numberedEntries(3);
+  entries[1].status = 9;
+  testing_support::storeEntries(p.catalogue, entries);
+  p.run("7<snap><Enter><snap>N<snap>x");
+  ASSERT_EQ(p.snapshots.size(), 3u);
+  const std::string& asked = p.snapshots[0];
+  EXPECT_EQ(rowOf(asked, 1).find(" EXPORT TO CSV "), 17 * 3u) << "after 17 bars";
+  EXPECT_EQ(rowOf(asked, 4), "         EVERY SAVED ENTRY OF THE CATALOG STAMPS GOES INTO A CSV");
+  EXPECT_EQ(rowOf(asked, 13), "         FILE NAME (ENTER FOR STAMPS.CSV):");
+  EXPECT_EQ(rowOf(p.snapshots[1], 15), "         DELETED ENTRIES TOO? (Y/N)");
+  EXPECT_EQ(rowOf(p.snapshots[2], 10), "         EXPORTED 2 ENTRIES TO STAMPS.CSV.");
+  EXPECT_EQ(rowOf(p.snapshots[2], 12), "         Push any key for menu...");
+  EXPECT_EQ(fileText(p.dir() / "STAMPS.CSV").substr(0, 6), "ENTRY,");
+  EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ") << "back at the menu";
+
+  p.snapshots.clear();
+  p.run("7mine.csv<Enter>y<snap>x");
+  EXPECT_EQ(rowOf(p.snapshots[0], 10),
+            "         EXPORTED 3 ENTRIES TO MINE.CSV. 1 OF THEM DELETED.");
+  EXPECT_TRUE(std::filesystem::exists(p.dir() / "MINE.CSV")) << "a new file in capitals";
+  // A drive that is not mapped, and Esc.
+  p.snapshots.clear();
+  p.run("7Q:OUT.CSV<Enter><snap>x");
+  EXPECT_EQ(rowOf(p.snapshots[0], 10),
+            "         Q:OUT.CSV: FILE ERROR 76: THE FOLDER OR DRIVE DOES NOT EXIST");
+  p.run("7<F10>");
+  EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ");
+}
+
+TEST(UtilityImport, ShowsWhatItWroteOrEveryRowThatStoppedIt) {
+  UtilityProgram p;
+  testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(2));
+  std::ofstream(p.dir() / "STAMPS.CSV", std::ios::binary)
+      << "CATALOG #,COUNTRY\r\nN1,PERU\r\nN2,CHILE\r\n";
+  p.run("8<snap><Enter><snap>Y<snap><F2><snap>");
+  ASSERT_EQ(p.snapshots.size(), 4u);
+  EXPECT_EQ(rowOf(p.snapshots[0], 13), "         FILE NAME (ENTER FOR STAMPS.CSV):");
+  EXPECT_EQ(rowOf(p.snapshots[1], 15), "         Push Y to import, any other key for menu...");
+  const std::string& report = p.snapshots[2];
+  EXPECT_EQ(rowOf(report, 1).find(" IMPORT FROM CSV "), 17 * 3u);
+  EXPECT_EQ(rowOf(report, 3), "IMPORT OF STAMPS.CSV INTO CATALOG STAMPS");
+  EXPECT_EQ(rowOf(report, 4).substr(0, 21), "BACKUP OF ITS FILES: ");
+  EXPECT_EQ(rowOf(report, 5), "IMPORTED 2 ENTRIES, NUMBERED 3 TO 4 (0 WITH MEMOS, 0 DELETED).");
+  EXPECT_EQ(rowOf(report, 6),
+            "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
+  EXPECT_EQ(rowOf(report, 7), "IMPORTED 2 ENTRIES FROM STAMPS.CSV.");
+  EXPECT_EQ(rowOf(p.snapshots[3], 24), "REPORT WRITTEN TO STAMPS.IMP.");
+  EXPECT_EQ(testing_support::field(testing_support::storedMain(p.catalogue, 4),
+                                   catalog::mainfield::country),
+            testing_support::padded("CHILE", 15));
+
+  std::ofstream(p.dir() / "BAD.CSV", std::ios::binary)
+      << "COUNTRY\r\nFINE\r\nA COUNTRY FAR TOO LONG\r\n";
+  p.snapshots.clear();
+  p.run("8BAD.CSV<Enter>Y<snap>");
+  EXPECT_EQ(rowOf(p.snapshots[0], 3), "IMPORT OF BAD.CSV INTO CATALOG STAMPS");
+  EXPECT_EQ(rowOf(p.snapshots[0], 4), "LINE 3: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15");
+  EXPECT_EQ(rowOf(p.snapshots[0], 5), "NOTHING WAS IMPORTED: 1 OF 2 ROWS CANNOT BE STORED.");
+  EXPECT_EQ(testing_support::storedMain(p.catalogue, 5), base::Bytes(136, 0));
+  // Not Y: nothing happens.
+  p.run("8<Enter>n");
+  EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ");
+  EXPECT_EQ(testing_support::storedMain(p.catalogue, 5), base::Bytes(136, 0));
+}
+
+TEST(UtilitySummary, ShowsTheSumsAndWritesTheTextAndTheCsvFile) {
+  UtilityProgram p;
+  testing_support::storeEntries(p.catalogue, {{"1", "FRANCE", "", "", "", "1.50"},
+                                              {"2", "FRANCE", "", "", "", "2"},
+                                              {"3", "ITALY", "", "", "", "N/A"}});
+  p.run("9<snap><F2><F3><snap>");
+  ASSERT_EQ(p.snapshots.size(), 2u);
+  const std::string& shown = p.snapshots[0];
+  EXPECT_EQ(rowOf(shown, 1).find(" VALUE SUMMARY "), 17 * 3u);
+  EXPECT_EQ(rowOf(shown, 3), "VALUE SUMMARY OF CATALOG STAMPS, LEVEL COLLECTOR: 3 SAVED ENTRIES");
+  EXPECT_EQ(rowOf(shown, 5), "COUNTRY           ENTRIES       VALUE");
+  EXPECT_EQ(rowOf(shown, 6), "FRANCE                  2        3.50");
+  EXPECT_EQ(rowOf(shown, 7), "ITALY                   1        0.00");
+  EXPECT_EQ(rowOf(shown, 8), "TOTAL                   3        3.50");
+  EXPECT_EQ(rowOf(shown, 11), "ENTRY 3, ITALY: VALUE \"N/A\" COUNTS AS 0.00");
+  EXPECT_EQ(p.text(25, 55, 10), " F3 - CSV ");
+  EXPECT_EQ(rowOf(p.snapshots[1], 24), "CSV FILE WRITTEN TO STAMPS-SUM.CSV.");
+  EXPECT_EQ(fileText(p.dir() / "STAMPS.SUM").substr(0, 67),
+            "VALUE SUMMARY OF CATALOG STAMPS, LEVEL COLLECTOR: 3 SAVED ENTRIES\r\n");
+  EXPECT_EQ(fileText(p.dir() / "STAMPS-SUM.CSV"),
+            "COUNTRY,ENTRIES,VALUE\r\nFRANCE,2,3.50\r\nITALY,1,0.00\r\nTOTAL,3,3.50\r\n");
+}
+
+// After an import the catalogue program finds the new entries: its search
+// goes up to the stored count, and the index files hold their keys where the
+// indexed search looks them up (by the leading characters of a criterion).
+TEST(UtilityImport, TheCatalogueProgramFindsTheImportedEntries) {
+  UtilityProgram p;
+  testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(3));
+  p.run("1x");  // indexes on
+  std::ofstream(p.dir() / "STAMPS.CSV", std::ios::binary)
+      << "CATALOG #,COUNTRY,VALUE\r\nP1,PERU,2.00\r\nP2,PERU,3.00\r\nC1,CHILE,4.00\r\n";
+  p.run("8<Enter>Y<Esc>");
+  ASSERT_EQ(testing_support::field(testing_support::storedMain(p.catalogue, 6),
+                                   catalog::mainfield::country),
+            testing_support::padded("CHILE", 15));
+
+  ndx::KeyIndex kit([&p](const std::string& name) { return p.dir() / name; });
+  int h = 0;
+  ASSERT_EQ(kit.open("STAMPS02", 0, h), 0);
+  std::vector<double> found;
+  std::string key = catalog::searchKey("PER", catalog::IndexKind::Country);
+  double record = 0;
+  for (auto rc = kit.seek(h, ndx::op::Find, key, record); rc == 0 && key.substr(0, 3) == "PER";
+       rc = kit.seek(h, ndx::op::Next, key, record))
+    found.push_back(record);
+  kit.close(h);
+  EXPECT_EQ(found, (std::vector<double>{4, 5}));
+
+  // The catalogue program's search for the country, to the report file.
+  p.catalogue.run("3<Enter>PERU<Enter><Enter><Enter><Enter><Enter><F2><F2><F2><F6><Enter>" +
+                  std::string(20, 'x'));
+  const std::string report = fileText(p.dir() / "STAMPS.DOC");
+  EXPECT_NE(report.find("    ENTRY #:  4 \r\n      CATALOG #: P1      "), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("    ENTRY #:  5 \r\n"), std::string::npos);
+  EXPECT_NE(report.find("TOTAL VALUE:        5.00"), std::string::npos);
+}
+
+}  // namespace
