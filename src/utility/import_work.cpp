@@ -421,6 +421,7 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
                               std::to_string(result.keys[2]) + " KEYS.");
     }
     result.message = "IMPORTED " + entriesText(written) + " FROM " + displayName(file) + ".";
+    result.report.push_back(result.message);
   });
   if (result.outcome == Outcome::Failed && written > 0)
     result.message += " " + entriesText(written) +

@@ -132,6 +132,42 @@ TEST(UtilityCommandLine, ExitStatusTellsAScriptHowItWent) {
   EXPECT_EQ(utility(d, "check").status, 0) << "indexes that are off are not checked";
 }
 
+// Export, import and summary of the real program, with the file names a
+// shell passes and the exit status a script sees.
+TEST(UtilityCommandLine, ExportImportAndSummary) {
+  if (!built()) GTEST_SKIP() << "stamps-utility is not built yet";
+  testing_support::TempDir dir, other;
+  const std::string d = dir.path().string();
+  storeOneEntry(d, 1);
+  Result out = utility(d, "export 'all entries.csv'");
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out, "EXPORTED 1 ENTRY TO all entries.csv.\n");
+  std::ifstream in(dir.path() / "all entries.csv", std::ios::binary);
+  EXPECT_EQ(testing_support::readAll(in),
+            "ENTRY,STATUS,CATALOG #,COUNTRY,DENOMINATION,YEAR,DESCRIPTION,VALUE,MEMO\r\n"
+            "1,SAVED,,FRANCE,,,,,\r\n");
+  Result imported = utility(other.path().string(), "import '" + d + "/all entries.csv'");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("IMPORTED 1 ENTRY FROM all entries.csv.\n"), std::string::npos)
+      << imported.out;
+  EXPECT_EQ(utility(other.path().string(), "check").status, 0);
+  Result summary = utility(other.path().string(), "summary");
+  EXPECT_EQ(summary.status, 0);
+  EXPECT_NE(summary.out.find("\nFRANCE                  1        0.00\n"), std::string::npos)
+      << summary.out;
+  EXPECT_EQ(utility(other.path().string(), "summary sum.csv").status, 0);
+  EXPECT_TRUE(std::filesystem::exists(other.path() / "sum.csv"));
+  std::ofstream(other.path() / "bad.csv") << "COUNTRY\nA COUNTRY FAR TOO LONG\n";
+  Result refused = utility(other.path().string(), "import bad.csv");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("LINE 2: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15\n"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(utility(d, "export").status, 2);
+  EXPECT_EQ(utility(d, "import a.csv --deleted").status, 2);
+}
+
 TEST(UtilityCommandLine, WritingWorkIsRefusedWhileTheCatalogueRuns) {
   if (!built()) GTEST_SKIP() << "stamps and stamps-utility are not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";

@@ -135,7 +135,7 @@ TEST(CsvImport, ASmallImportAddsItsKeysEntryByEntry) {
   writeFile(u.dir() / "IN.CSV", "CATALOG #,COUNTRY\r\nX1,ZAIRE\r\nX2,\r\n");
   utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
-  EXPECT_EQ(r.report.back(), "THEIR KEYS WERE ADDED TO THE INDEXES ENTRY BY ENTRY.");
+  EXPECT_EQ(r.report[r.report.size() - 2], "THEIR KEYS WERE ADDED TO THE INDEXES ENTRY BY ENTRY.");
   EXPECT_TRUE(u.check().allWell()) << joined(u.check().report);
   EXPECT_EQ(indexEntries(u.dir(), "STAMPS02").back(),
             (std::pair<std::string, std::uint32_t>{"ZAIRE     ", 101}));
@@ -143,7 +143,7 @@ TEST(CsvImport, ASmallImportAddsItsKeysEntryByEntry) {
   u.setIndexSwitch(false);
   const auto index = fileText(u.dir() / "STAMPS01.NDX");
   r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
-  EXPECT_EQ(r.report.back(),
+  EXPECT_EQ(r.report[r.report.size() - 2],
             "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
   EXPECT_EQ(fileText(u.dir() / "STAMPS01.NDX"), index);
 }
