@@ -1,6 +1,8 @@
 #include "base/bytes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace base {
@@ -99,9 +101,24 @@ std::string getText(ByteView b, std::size_t offset, std::size_t width) {
 
 void putText(MutableBytes b, std::size_t offset, std::size_t width, std::string_view text) {
   requireRange(b.size(), offset, width);
-  for (std::size_t i = 0; i < width; ++i) {
-    b[offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '};
+  const std::size_t n = std::min(width, text.size());
+  if (n > 0) std::memcpy(b.data() + offset, text.data(), n);
+  std::memset(b.data() + offset + n, ' ', width - n);
+}
+
+std::size_t storedTextLength(std::string_view text) {
+  // Eight bytes at a time while all are blanks or zeros (OR-ing 0x20 into
+  // each gives 0x20), then byte by byte.
+  constexpr std::uint64_t Blanks = 0x2020202020202020ull;
+  std::size_t end = text.size();
+  while (end >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + end - 8, sizeof w);
+    if ((w | Blanks) != Blanks) break;
+    end -= 8;
   }
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return end;
 }
 
 float getMbfSingle(ByteView b, std::size_t offset) {

@@ -53,6 +53,9 @@ void putWord(MutableBytes b, std::size_t offset, std::int16_t value);
 std::string getText(ByteView b, std::size_t offset, std::size_t width);
 // Writes `text` left-aligned, filled with blanks to `width`, cut at `width`.
 void putText(MutableBytes b, std::size_t offset, std::size_t width, std::string_view text);
+// The length of stored text without its trailing blanks and zero bytes (a
+// field never written holds zero bytes): the text a reader of it sees.
+std::size_t storedTextLength(std::string_view text);
 
 // MBF numbers. Every float (for singles) and every double (for doubles)
 // within the MBF range is stored exactly and reads back unchanged. Values too

@@ -101,5 +101,26 @@ TEST(UnsignedTest, LowByteFirstAtARawPointer) {
   EXPECT_EQ(getU16(b), 0xFEFF);
 }
 
+// Trailing blanks and zero bytes are not text; blanks and zeros inside are,
+// and so is every other byte, however long the run of blanks after it.
+TEST(StoredTextLengthTest, DropsOnlyTrailingBlanksAndZeroBytes) {
+  const struct {
+    std::string text;
+    std::size_t length;
+  } cases[] = {
+      {"", 0},
+      {"   ", 0},
+      {std::string(17, '\0'), 0},
+      {"AB      ", 2},
+      {std::string("A\0 B\0\0 ", 7), 4},
+      {" X", 2},
+      {"X" + std::string(59, ' '), 1},
+      {std::string(16, ' ') + "\xFF" + std::string(15, ' '), 17},
+      {"12345678" + std::string(8, ' ') + "!" + std::string(8, '\0'), 17},
+      {std::string(64, 'W'), 64},
+  };
+  for (const auto& c : cases) EXPECT_EQ(storedTextLength(c.text), c.length) << '"' << c.text << '"';
+}
+
 }  // namespace
 }  // namespace base
