@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/bytes.h"
 #include "catalog/memo_block.h"
 
 namespace catalog {
@@ -13,8 +14,7 @@ constexpr std::size_t LineLength = memo::RecordLength;
 
 // A line without its trailing blanks and zero bytes.
 std::string_view textOf(std::string_view line) {
-  const std::size_t end = line.find_last_not_of(std::string_view(" \0", 2));
-  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+  return line.substr(0, base::storedTextLength(line));
 }
 
 // The first word of a line as it was typed: the paragraph mark at the end
@@ -63,8 +63,13 @@ bool wrapParagraph(std::string text, bool marked, std::vector<std::string>& line
 }  // namespace
 
 std::vector<std::string> memoParagraphs(const std::vector<std::string>& lines) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return memoParagraphs(views);
+}
+
+std::vector<std::string> memoParagraphs(std::span<const std::string_view> lines) {
   std::vector<std::string_view> texts;
-  for (const std::string& line : lines) texts.push_back(textOf(line));
+  for (std::string_view line : lines) texts.push_back(textOf(line));
   while (!texts.empty() && texts.back().empty()) texts.pop_back();
   if (texts.empty()) return {};
   std::vector<std::string> paragraphs;

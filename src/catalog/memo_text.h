@@ -24,6 +24,7 @@
 // for line.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ inline constexpr int WrapMargin = 65;
 
 // The paragraphs of memo lines 1 to 20 (each as stored, or shorter); the
 // memo's text is them joined by line breaks. No text gives no paragraphs.
+std::vector<std::string> memoParagraphs(std::span<const std::string_view> lines);
 std::vector<std::string> memoParagraphs(const std::vector<std::string>& lines);
 
 // The memo lines of `paragraphs` (none for no paragraphs or one empty one).
