@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,13 @@ namespace utility {
 namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
+
+// The bytes that end or quote a field.
+constexpr std::array<bool, 256> Special = [] {
+  std::array<bool, 256> t{};
+  t[','] = t['"'] = t['\r'] = t['\n'] = true;
+  return t;
+}();
 
 [[noreturn]] void failWithErrno() { throw base::DosError(platform::dosErrorOf(errno)); }
 
@@ -29,10 +37,12 @@ void appendCsvField(std::string& out, std::string_view field) {
     return;
   }
   out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
+  std::size_t from = 0;
+  for (std::size_t q; (q = field.find('"', from)) != std::string_view::npos; from = q + 1) {
+    out.append(field.substr(from, q + 1 - from));
+    out += '"';  // a quote inside is doubled
   }
+  out.append(field.substr(from));
   out += '"';
 }
 
@@ -142,11 +152,7 @@ bool CsvReader::readPlain(std::string& field, CsvRow& row) {
     if (at_ == end_ && !refill()) return false;
     // The bytes up to the next one that means something, in one go.
     std::size_t stop = at_;
-    while (stop < end_) {
-      const char c = buffer_[stop];
-      if (c == ',' || c == '"' || c == '\r' || c == '\n') break;
-      ++stop;
-    }
+    while (stop < end_ && !Special[static_cast<unsigned char>(buffer_[stop])]) ++stop;
     field.append(buffer_.data() + at_, stop - at_);
     at_ = stop;
     if (field.size() > MaxFieldBytes) {

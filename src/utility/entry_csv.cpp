@@ -1,10 +1,13 @@
 #include "utility/entry_csv.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "base/cp437.h"
 #include "catalog/memo_text.h"
+#include "utility/byte_scan.h"
 
 namespace utility {
 namespace {
@@ -20,37 +23,61 @@ const std::array<std::string, 256>& utf8Table() {
   return table;
 }
 
-// A stored text without its trailing blanks and zero bytes.
 base::ByteView textPart(base::ByteView field) {
-  std::size_t end = field.size();
-  while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0)) --end;
-  return field.first(end);
+  return field.first(base::storedTextLength(
+      std::string_view(reinterpret_cast<const char*>(field.data()), field.size())));
+}
+
+// Bytes that stand for themselves in a CSV field: printable ASCII, no
+// comma, no quote.
+constexpr std::array<bool, 256> Plain = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0x20; b < 0x7F; ++b) t[static_cast<std::size_t>(b)] = b != ',' && b != '"';
+  return t;
+}();
+
+bool plainText(base::ByteView text) {
+  const char* p = reinterpret_cast<const char*>(text.data());
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t w = scan::word(p + i);
+    if (scan::hasUnprintable(w) || scan::hasByte(w, ',') || scan::hasByte(w, '"')) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (!Plain[text[i]]) return false;
+  return true;
+}
+
+// Appends code page 437 text in UTF-8.
+void appendUtf8Of(std::string& out, std::string_view cp437) {
+  const auto& table = utf8Table();
+  for (char c : cp437) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b >= 0x20 && b < 0x7F)
+      out += c;
+    else
+      out += table[b];
+  }
 }
 
 // Appends stored text as a CSV field in UTF-8.
-void appendStored(std::string& out, base::ByteView field) {
+void appendStored(std::string& out, base::ByteView field, std::string& scratch) {
   const base::ByteView text = textPart(field);
-  bool quote = false;
-  for (std::uint8_t b : text) quote = quote || b == ',' || b == '"';
-  if (quote) out += '"';
-  const auto& table = utf8Table();
-  for (std::uint8_t b : text) {
-    if (b >= 0x20 && b < 0x7F) {
-      if (b == '"') out += '"';
-      out += static_cast<char>(b);
-    } else {
-      out += table[b];
-    }
+  if (plainText(text)) {  // most fields: one copy, nothing to quote
+    out.append(reinterpret_cast<const char*>(text.data()), text.size());
+    return;
   }
-  if (quote) out += '"';
+  scratch.clear();
+  appendUtf8Of(scratch, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  appendCsvField(out, scratch);
 }
 
-std::string memoField(const std::vector<std::string>& lines) {
+std::string memoField(std::span<const std::string_view> lines) {
   std::string text;
   const std::vector<std::string> paragraphs = catalog::memoParagraphs(lines);
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
     if (i > 0) text += '\n';
-    text += base::cp437ToUtf8(paragraphs[i]);
+    appendUtf8Of(text, paragraphs[i]);
   }
   return text;
 }
@@ -107,6 +134,7 @@ void storeStatus(const std::string& value, const std::string& name, std::int16_t
 
 void storeMemo(const std::string& value, const std::string& name, EntryTexts& out,
                std::vector<std::string>& problems) {
+  if (value.empty()) return;  // no memo (most rows)
   std::vector<std::string> paragraphs(1);
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
@@ -137,7 +165,9 @@ void storeMemo(const std::string& value, const std::string& name, EntryTexts& ou
 }  // namespace
 
 EntryCsvWriter::EntryCsvWriter(const catalog::FieldLabels& labels, bool secondPage)
-    : columns_(exportColumns(secondPage)), names_(columnNames(labels)) {}
+    : columns_(exportColumns(secondPage)), names_(columnNames(labels)) {
+  for (EntryColumn c : columns_) infos_.push_back(columnInfo(c));
+}
 
 void EntryCsvWriter::appendHeader(std::string& out) const {
   std::vector<std::string> fields;
@@ -146,13 +176,11 @@ void EntryCsvWriter::appendHeader(std::string& out) const {
 }
 
 void EntryCsvWriter::appendRow(std::string& out, std::uint32_t n, base::ByteView main,
-                               base::ByteView second,
-                               const std::vector<std::string>& memoLines) const {
+                               base::ByteView second, std::span<const std::string_view> memoLines) {
   bool first = true;
-  for (EntryColumn c : columns_) {
+  for (const ColumnInfo& info : infos_) {
     if (!first) out += ',';
     first = false;
-    const ColumnInfo& info = columnInfo(c);
     switch (info.place) {
       case ColumnPlace::EntryNumber: {
         char digits[16];
@@ -165,10 +193,10 @@ void EntryCsvWriter::appendRow(std::string& out, std::uint32_t n, base::ByteView
                                                                                    : SavedText;
         break;
       case ColumnPlace::MainRecord:
-        appendStored(out, main.subspan(info.field.offset, info.field.width));
+        appendStored(out, main.subspan(info.field.offset, info.field.width), scratch_);
         break;
       case ColumnPlace::SecondPage:
-        appendStored(out, second.subspan(info.field.offset, info.field.width));
+        appendStored(out, second.subspan(info.field.offset, info.field.width), scratch_);
         break;
       case ColumnPlace::Memo:
         if (!memoLines.empty()) appendCsvField(out, memoField(memoLines));
@@ -181,10 +209,11 @@ void EntryCsvWriter::appendRow(std::string& out, std::uint32_t n, base::ByteView
 bool toCp437(std::string_view utf8, std::string& out, std::string& why) {
   out.clear();
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b >= 0x20 && b < 0x7F) {
-      out += static_cast<char>(b);
-      ++i;
+    // Printable ASCII stands for itself: in one go.
+    const std::size_t run = scan::printableRun(utf8.data() + i, utf8.size() - i);
+    if (run > 0) {
+      out.append(utf8.data() + i, run);
+      i += run;
       continue;
     }
     const std::optional<char32_t> cp = base::nextCodePoint(utf8, i);

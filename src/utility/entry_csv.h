@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/bytes.h"
@@ -32,11 +34,13 @@ class EntryCsvWriter {
   // Entry n: its main record, its second-page record (not read without a
   // second page) and its memo lines (none for no memo).
   void appendRow(std::string& out, std::uint32_t n, base::ByteView main, base::ByteView second,
-                 const std::vector<std::string>& memoLines) const;
+                 std::span<const std::string_view> memoLines);
 
  private:
   std::vector<EntryColumn> columns_;
+  std::vector<ColumnInfo> infos_;  // of columns_, at hand for each row
   std::array<std::string, EntryColumnCount> names_;
+  std::string scratch_;  // a field in UTF-8 before it is quoted
 };
 
 // The texts of one row, as they go into the records.

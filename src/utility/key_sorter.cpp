@@ -9,6 +9,7 @@
 
 #include "base/dos_error.h"
 #include "platform/file_system.h"
+#include "utility/spill_file.h"
 
 namespace utility {
 namespace {
@@ -19,15 +20,6 @@ constexpr std::size_t kMinimumRunBuffer = 512;  // items
 constexpr std::uint64_t kMarkBits = 0xFF;
 
 [[noreturn]] void failWithErrno() { throw base::DosError(platform::dosErrorOf(errno)); }
-
-// A temporary file that no folder lists: created, then unlinked at once.
-int anonymousFile(const std::filesystem::path& folder) {
-  std::string pattern = (folder / "STAMPS-SORT-XXXXXX").string();
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) failWithErrno();
-  ::unlink(pattern.c_str());
-  return fd;
-}
 
 void writeAt(int fd, const KeyItem* items, std::size_t count, std::uint64_t offset) {
   const char* data = reinterpret_cast<const char*>(items);

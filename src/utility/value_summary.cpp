@@ -23,9 +23,9 @@ constexpr std::string_view TotalText = "TOTAL";
 // bytes as the blanks the form shows.
 std::string storedText(base::ByteView record, catalog::TextField f) {
   std::string text = catalog::getField(record, f);
+  text.resize(base::storedTextLength(text));
   for (char& c : text)
     if (c == '\0') c = ' ';
-  text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
