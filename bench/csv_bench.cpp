@@ -1,0 +1,323 @@
+// bench-csv: CSV export and import of a catalogue of 1,000,000 entries,
+// against peers measured in the same run.
+//
+// The catalogue is at the Advanced level (every entry has a second page),
+// one entry in twenty has a memo, the indexes are on. Measured, each the
+// best of three turns taken in turn, in a child process of its own with its
+// peak memory:
+//   - `cat` of the files the export reads (DAT, DA2, MEM, MDR) to /dev/null,
+//     and to a file beside them (the export writes a file of its own);
+//   - the export of every entry (target: at most 5x `cat`);
+//   - the import of that file into an empty catalogue at the Advanced level
+//     with its indexes on (a fresh one each turn), which rebuilds the indexes
+//     once at its end;
+//   - the rebuild of the same entries' indexes, on the imported catalogue
+//     (target: the import at most 3x the rebuild);
+//   - the import with a small sort budget, to show its memory stays at the
+//     budget whatever the file's size;
+//   - an import of 1,000 entries into the large catalogue, which adds their
+//     keys one by one, against the rebuild it does not need.
+//
+// usage: bench-csv [--entries N] [--dir FOLDER] [--keep]   (default 1000000,
+// $TMPDIR; --keep leaves the catalogues and the file in their folder)
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalog/header_file.h"
+#include "catalog/memo_block.h"
+#include "catalog/records.h"
+#include "platform/file_system.h"
+#include "platform/record_file.h"
+#include "utility/work.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void die(const std::string& why) {
+  std::fprintf(stderr, "bench-csv: %s\n", why.c_str());
+  std::exit(1);
+}
+
+platform::EnvLookup noEnv() {
+  return [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+}
+
+void writeChunk(std::ofstream& out, base::Bytes& chunk, bool force) {
+  if (!force && chunk.size() < (1u << 20)) return;
+  out.write(reinterpret_cast<const char*>(chunk.data()),
+            static_cast<std::streamsize>(chunk.size()));
+  chunk.clear();
+}
+
+// The header of a catalogue at the Advanced level, and the index switch on.
+void startCatalogue(const fs::path& dir, double count, float last, float memoNext) {
+  platform::FileSystem files(dir, noEnv());
+  platform::RecordFile header;
+  header.open(files, "STAMPS.MDR", catalog::header::RecordLength);
+  catalog::storeLevel(header, 3);
+  catalog::storeEntryCount(header, count);
+  catalog::storeLastEntry(header, last);
+  catalog::storeMemoNextRecord(header, memoNext);
+  platform::RecordFile settings;
+  settings.open(files, "CATSETUP.SET", 22);
+  base::Bytes rec2(22, 0);
+  base::putWord(rec2, 0, 1);
+  settings.write(2, rec2);
+}
+
+// `count` saved entries, chained, with second pages; one in twenty has a
+// memo of three lines. Written in big sequential writes.
+void makeCatalogue(const fs::path& dir, std::uint32_t count) {
+  static const char* countries[] = {"FRANCE",  "GERMANY", "ITALY",  "SPAIN",   "GREAT BRITAIN",
+                                    "AUSTRIA", "SWEDEN",  "NORWAY", "DENMARK", "\x8eGYPTEN"};
+  std::mt19937 rng(1914);
+  std::ofstream main(dir / "STAMPS.DAT", std::ios::binary),
+      second(dir / "STAMPS.DA2", std::ios::binary), memo(dir / "STAMPS.MEM", std::ios::binary);
+  base::Bytes mains, seconds, memos;
+  std::uint32_t memoNext = 1;
+  namespace m = catalog::mainfield;
+  namespace s = catalog::secondfield;
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    catalog::MainRecord r;
+    r.set(m::catalogNumber, std::to_string(rng() % 900000 + 1));
+    r.set(m::country, countries[rng() % 10]);
+    r.set(m::denomination, std::to_string(rng() % 200) + "C");
+    r.set(m::year, std::to_string(1840 + rng() % 180));
+    r.set(m::description, "DESCRIPTION OF ENTRY " + std::to_string(n) + (n % 7 ? "" : ", PERF 14"));
+    r.set(m::value, std::to_string(rng() % 1000) + ".50");
+    r.setPreviousEntry(static_cast<float>(n == 1 ? 1 : n - 1));
+    r.setNextEntry(static_cast<float>(n == count ? n : n + 1));
+    r.setStatus(static_cast<std::int16_t>(catalog::Status::Saved));
+    catalog::SecondPageRecord p;
+    p.set(s::type, "DEFINITIVE");
+    p.set(s::condition, "MINT");
+    p.set(s::comment, "A COMMENT ON ENTRY " + std::to_string(n));
+    p.set(s::stored, "ALBUM " + std::to_string(n % 40));
+    p.set(s::quantity, std::to_string(1 + rng() % 5));
+    p.set(s::cost, std::to_string(rng() % 100) + ".00");
+    p.setSecondPageStatus(2);
+    if (n % 20 == 0) {
+      r.setMemoBlockStart(static_cast<float>(memoNext));
+      base::Bytes h = catalog::encodeBlockHeader(r.get(m::catalogNumber),
+                                                 catalog::entryWordOf(static_cast<float>(n)));
+      memos.insert(memos.end(), h.begin(), h.end());
+      for (int line = 1; line <= 20; ++line) {
+        base::Bytes l = catalog::encodeMemoLine(line == 1 ? "BOUGHT AT AUCTION, LOT " +
+                                                                std::to_string(n) + "\xFF"
+                                                : line == 2 ? "CERTIFICATE BY AN EXPERT\xFF"
+                                                : line == 3 ? "SEE ALSO THE BLOCK OF FOUR"
+                                                            : "");
+        memos.insert(memos.end(), l.begin(), l.end());
+      }
+      memoNext += 21;
+    }
+    mains.insert(mains.end(), r.bytes.begin(), r.bytes.end());
+    seconds.insert(seconds.end(), p.bytes.begin(), p.bytes.end());
+    writeChunk(main, mains, false);
+    writeChunk(second, seconds, false);
+    writeChunk(memo, memos, false);
+  }
+  writeChunk(main, mains, true);
+  writeChunk(second, seconds, true);
+  writeChunk(memo, memos, true);
+  startCatalogue(dir, count, static_cast<float>(count), static_cast<float>(memoNext));
+}
+
+struct Measure {
+  double seconds;
+  long peakKb;
+};
+
+// Runs `work` in a child process: its time (measured there) and peak memory.
+Measure inChild(const std::function<void()>& work) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) die("pipe failed");
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child < 0) die("fork failed");
+  if (child == 0) {
+    close(pipeEnds[0]);
+    auto start = Clock::now();
+    work();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (write(pipeEnds[1], &seconds, sizeof seconds) != sizeof seconds) _exit(2);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  double seconds = 0;
+  if (read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+  close(pipeEnds[0]);
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      seconds < 0)
+    die("a measured run failed");
+  return Measure{seconds, usage.ru_maxrss};
+}
+
+// `cat` of `files` into `to`.
+void runCat(const std::vector<fs::path>& files, const std::string& to) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, to.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> args = {"cat"};
+  for (const auto& f : files) args.push_back(f.string());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) != 0) die("no cat");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("cat failed");
+}
+
+utility::WorkOptions budget(std::size_t bytes) {
+  utility::WorkOptions o;
+  o.sortBudget = bytes;
+  return o;
+}
+
+void expectDone(const utility::WorkResult& r) {
+  if (r.outcome != utility::Outcome::Done) die(r.message);
+}
+
+// An empty catalogue at the Advanced level with its (empty) indexes on.
+void emptyCatalogue(const fs::path& dir) {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  startCatalogue(dir, 0, 1, 1);
+  platform::FileSystem files(dir, noEnv());
+  expectDone(utility::rebuildIndexes(files, budget(std::size_t{64} << 20)));
+}
+
+struct Turn {
+  std::string name;
+  std::function<void()> before;  // not measured
+  std::function<void()> work;
+  double best = 1e30;
+  long peakKb = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint32_t entries = 1000000;
+  fs::path base = fs::temp_directory_path();
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--keep")
+      keep = true;
+    else if (a == "--entries" && i + 1 < argc)
+      entries = static_cast<std::uint32_t>(std::stoul(argv[++i]));
+    else if (a == "--dir" && i + 1 < argc)
+      base = argv[++i];
+    else
+      die("usage: bench-csv [--entries N] [--dir FOLDER] [--keep]");
+  }
+  std::string pattern = (base / "bench-csv-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + base.string());
+  const fs::path top = pattern;
+  const fs::path source = top / "source", target = top / "target", large = top / "large";
+  fs::create_directories(source);
+  std::printf("catalogue of %u entries in %s\n", entries, source.c_str());
+  inChild([&] { makeCatalogue(source, entries); });
+  const fs::path csv = source / "ALL.CSV";
+  std::vector<fs::path> read;
+  for (const char* name : {"STAMPS.DAT", "STAMPS.DA2", "STAMPS.MEM", "STAMPS.MDR"})
+    read.push_back(source / name);
+  // The small import: 1,000 rows of the export.
+  auto makeSmallFile = [&] {
+    std::ifstream in(csv, std::ios::binary);
+    std::ofstream out(top / "SMALL.CSV", std::ios::binary);
+    std::string line;
+    for (int i = 0; i <= 1000 && std::getline(in, line); ++i) out << line << "\n";
+  };
+
+  constexpr std::size_t Default = std::size_t{64} << 20, Small = std::size_t{8} << 20;
+  std::vector<Turn> turns = {
+      {"cat of the files to /dev/null", {}, [&] { runCat(read, "/dev/null"); }},
+      {"cat of the files to a file", {}, [&] { runCat(read, (source / "CAT.OUT").string()); }},
+      {"export",
+       {},
+       [&] {
+         platform::FileSystem files(source, noEnv());
+         expectDone(utility::exportEntries(files, csv, false, budget(Default)));
+       }},
+      {"import into an empty catalogue", [&] { emptyCatalogue(target); },
+       [&] {
+         platform::FileSystem files(target, noEnv());
+         expectDone(utility::importEntries(files, csv, budget(Default)));
+       }},
+      {"rebuild of the same entries",
+       {},
+       [&] {
+         platform::FileSystem files(target, noEnv());
+         expectDone(utility::rebuildIndexes(files, budget(Default)));
+       }},
+      {"import, 8 MiB sort budget", [&] { emptyCatalogue(large); },
+       [&] {
+         platform::FileSystem files(large, noEnv());
+         expectDone(utility::importEntries(files, csv, budget(Small)));
+       }},
+      {"import of 1,000 into the large one",
+       {},
+       [&] {
+         platform::FileSystem files(large, noEnv());
+         expectDone(utility::importEntries(files, top / "SMALL.CSV", budget(Default)));
+       }},
+  };
+  inChild([&] {  // the export first, so the imports have a file (in a child, so that
+                 // the threads it used leave no memory in this process)
+    platform::FileSystem files(source, noEnv());
+    expectDone(utility::exportEntries(files, csv, false, budget(Default)));
+    makeSmallFile();
+  });
+  for (int round = 0; round < 3; ++round) {
+    for (Turn& t : turns) {
+      if (t.before) inChild(t.before);
+      Measure m = inChild(t.work);
+      t.best = std::min(t.best, m.seconds);
+      t.peakKb = std::max(t.peakKb, m.peakKb);
+    }
+  }
+  std::error_code ec;
+  std::printf("export file: %.1f MiB; catalogue files read: %.1f MiB\n",
+              static_cast<double>(fs::file_size(csv, ec)) / (1 << 20), [&] {
+                double sum = 0;
+                for (const auto& f : read) sum += static_cast<double>(fs::file_size(f, ec));
+                return sum / (1 << 20);
+              }());
+  for (const Turn& t : turns)
+    std::printf("%-36s %8.3f s   peak %7.1f MiB\n", t.name.c_str(), t.best, t.peakKb / 1024.0);
+  std::printf("\nexport / cat to /dev/null      %6.2f\n", turns[2].best / turns[0].best);
+  std::printf("export / cat to a file         %6.2f  (target at most 5)\n",
+              turns[2].best / turns[1].best);
+  std::printf("import / rebuild               %6.2f  (target at most 3)\n",
+              turns[3].best / turns[4].best);
+  std::printf("import (8 MiB budget) / rebuild %5.2f\n", turns[5].best / turns[4].best);
+  std::printf("import of 1,000 / rebuild      %6.3f\n", turns[6].best / turns[4].best);
+  if (!keep) fs::remove_all(top, ec);
+  return 0;
+}
