@@ -23,6 +23,7 @@ std::string failureText(IndexKind k, const std::string& what) {
 ndx::KeyIndex makeKeyIndex(platform::FileSystem& fs, const BuildHooks& hooks) {
   ndx::KeyIndexOptions options;
   options.beforeWrite = hooks.beforeBlockWrite;
+  options.failWrite = hooks.failBlockWrite;
   return ndx::KeyIndex(
       [&fs](const std::string& name) -> std::optional<std::filesystem::path> {
         try {

@@ -26,6 +26,7 @@ namespace utility {
 // Test hooks: the index kit's block writes, and the steps between them.
 struct BuildHooks {
   ndx::WriteHook beforeBlockWrite;
+  ndx::WriteFault failBlockWrite;                         // may fail a block write with a code
   std::function<void(std::string_view step)> beforeStep;  // "rename STAMPS01", ...
 };
 

@@ -85,13 +85,22 @@ WorkResult readCaptions(platform::FileSystem& fs, catalog::FieldLabels& out);
 WorkResult storeCaptions(platform::FileSystem& fs, const catalog::FieldLabels& labels);
 
 // Every saved entry (and the deleted ones `withDeleted`) to the CSV file
-// `file` (csv_export.h). Reads only, beside the catalogue program too.
+// `file`, one row an entry in record order under the columns of
+// entry_columns.h (the second-page ones above the Collector level), as
+// entry_csv.h writes them; `entries` counts them. The file is put in place
+// only when complete; a stopped or failed export leaves an older one. Reads
+// only (the lock shared), so it runs beside the catalogue program.
 WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& file,
                          bool withDeleted, const WorkOptions& options,
                          const Progress& progress = {});
-// The rows of the CSV file `file` appended as new entries, all or none
-// (csv_import.h); Failed, with every failing row in the report, when a row
-// cannot be stored.
+// The rows of the CSV file `file` appended as new entries, as if typed and
+// saved: every row is checked first (import_rows.h), and when one cannot
+// be stored the result is Failed, nothing is written, and the report lists
+// every such row with its line and reasons. Otherwise the catalogue's files
+// are backed up (backup.h) and the entries appended (entry_appender.h)
+// without stopping; `entries` counts them. The report names the columns not
+// imported, the backup, the entries' numbers and what became of the
+// indexes.
 WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
                          const WorkOptions& options, const Progress& progress = {});
 // The value summary of the saved entries (value_summary.h): its lines are

@@ -148,6 +148,24 @@ TEST(CsvImport, ASmallImportAddsItsKeysEntryByEntry) {
   EXPECT_EQ(fileText(u.dir() / "STAMPS01.NDX"), index);
 }
 
+// An add that fails (a full disk) stops the adding; the import then
+// rebuilds the indexes, so they hold every key all the same.
+TEST(CsvImport, AKeyThatCannotBeAddedLeavesTheIndexesToARebuild) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(100));
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  writeFile(u.dir() / "IN.CSV", "CATALOG #,COUNTRY\r\nX1,ZAIRE\r\nX2,CHAD\r\n");
+  int writes = 0;
+  u.options.hooks.failBlockWrite = [&](std::uint32_t) -> std::int16_t {
+    return ++writes == 2 ? 61 : 0;
+  };
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
+  EXPECT_EQ(r.report[r.report.size() - 2], "INDEXES REBUILT: 102, 102 AND 100 KEYS.");
+  u.options.hooks.failBlockWrite = {};
+  EXPECT_TRUE(u.check().allWell()) << joined(u.check().report);
+}
+
 TEST(CsvImport, PassesOverTakenRecordsBeyondTheCount) {
   UtilityCatalogue u;
   testing_support::storeEntries(u.program, testing_support::numberedEntries(5));
