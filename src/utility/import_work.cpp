@@ -55,9 +55,10 @@ void checkRoom(const CatalogueFiles& files, const CheckedRows& rows) {
 // The report of a file with rows that cannot be stored.
 void refuse(const CheckedRows& rows, WorkResult& result) {
   for (const std::string& f : rows.failures) result.report.push_back(f);
-  if (rows.failing > rows.failures.size())
-    result.report.push_back("AND " + std::to_string(rows.failing - rows.failures.size()) +
-                            " MORE ROWS THAT FAIL.");
+  const std::uint64_t more = rows.failing - rows.failures.size();
+  if (more > 0)
+    result.report.push_back("AND " + std::to_string(more) +
+                            (more == 1 ? " MORE ROW THAT FAILS." : " MORE ROWS THAT FAIL."));
   result.outcome = Outcome::Failed;
   result.message = "NOTHING WAS IMPORTED: " + std::to_string(rows.failing) + " OF " +
                    std::to_string(rows.rows) + (rows.rows == 1 ? " ROW" : " ROWS") +

@@ -97,6 +97,17 @@ TEST(UtilityImport, ShowsWhatItWroteOrEveryRowThatStoppedIt) {
   EXPECT_EQ(testing_support::storedMain(p.catalogue, 5), base::Bytes(136, 0));
 }
 
+TEST(UtilityImport, EscWhileTheRowsAreCheckedStopsItBeforeAnythingIsWritten) {
+  UtilityProgram p;
+  testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(2));
+  std::ofstream(p.dir() / "STAMPS.CSV", std::ios::binary) << "COUNTRY\r\nPERU\r\n";
+  const base::Bytes before = p.catalogue.fileBytes("STAMPS.DAT");
+  p.run("8<Enter>Y<ahead:Esc><snap>x");
+  ASSERT_EQ(p.snapshots.size(), 1u);
+  EXPECT_EQ(rowOf(p.snapshots[0], 10), "         IMPORT STOPPED BEFORE ANYTHING WAS WRITTEN.");
+  EXPECT_EQ(p.catalogue.fileBytes("STAMPS.DAT"), before);
+}
+
 TEST(UtilitySummary, ShowsTheSumsAndWritesTheTextAndTheCsvFile) {
   UtilityProgram p;
   testing_support::storeEntries(p.catalogue, {{"1", "FRANCE", "", "", "", "1.50"},

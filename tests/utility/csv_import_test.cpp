@@ -219,6 +219,49 @@ TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
       << "no backup folder either";
 }
 
+// Stopped while the file is checked: nothing written, no backup. Once the
+// writing has begun it is not stopped, whatever the callback says.
+TEST(CsvImport, StopsOnlyBeforeItWrites) {
+  UtilityCatalogue u;
+  u.makeBase();
+  writeFile(u.dir() / "IN.CSV", "COUNTRY\r\nPERU\r\n");
+  const auto before = filesIn(u.dir());
+  utility::WorkResult r = utility::importEntries(
+      u.fs, u.dir() / "IN.CSV", u.options,
+      [](const utility::ProgressStep& step) { return step.phase != utility::Phase::CheckingFile; });
+  EXPECT_EQ(r.outcome, Outcome::Stopped);
+  EXPECT_EQ(r.message, "IMPORT STOPPED BEFORE ANYTHING WAS WRITTEN.");
+  EXPECT_EQ(filesIn(u.dir()), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(u.dir()), {}),
+            static_cast<long>(before.size()));
+  std::vector<utility::Phase> unstoppable;
+  r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options,
+                             [&](const utility::ProgressStep& step) {
+                               if (!step.stoppable) unstoppable.push_back(step.phase);
+                               return step.phase != utility::Phase::WritingEntries &&
+                                      step.phase != utility::Phase::BuildingIndex;
+                             });
+  EXPECT_EQ(r.outcome, Outcome::Done) << r.message;
+  EXPECT_EQ(unstoppable.front(), utility::Phase::WritingEntries);
+  EXPECT_TRUE(u.check().allWell());
+}
+
+// Only the first rows that fail are listed (as many as a check lists); the
+// others are counted.
+TEST(CsvImport, ListsTheFirstFailingRowsAndCountsTheRest) {
+  UtilityCatalogue u;
+  u.options.findingsListed = 2;
+  writeFile(u.dir() / "IN.CSV", "YEAR\r\n1234567\r\n1234567\r\n1900\r\n1234567\r\n");
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  EXPECT_EQ(joined(r.report),
+            "IMPORT OF IN.CSV INTO CATALOG STAMPS\n"
+            "LINE 2: \"YEAR\" HAS 7 CHARACTERS; THE FIELD HOLDS 6\n"
+            "LINE 3: \"YEAR\" HAS 7 CHARACTERS; THE FIELD HOLDS 6\n"
+            "AND 1 MORE ROW THAT FAILS.\n"
+            "NOTHING WAS IMPORTED: 3 OF 4 ROWS CANNOT BE STORED.\n");
+  EXPECT_FALSE(std::filesystem::exists(u.dir() / "STAMPS.DAT")) << "no file of the catalogue made";
+}
+
 TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {
   UtilityCatalogue u;
   u.makeBase();
