@@ -25,7 +25,8 @@ RunEnd startSearch(Context& ctx, SearchSession& session) {
                 s.entryCount, session.report);
   return guardedRun(ctx, run, [&] {
     if (auto end = outputCriteriaHeader(ctx, session.form, run)) return *end;
-    if (session.indexOn && run.criteria.indexedFieldGiven()) run.walk = indexedSearch(ctx, run);
+    if (session.indexOn && run.criteria.indexedFieldGiven())
+      run.walk = indexedSearch(ctx, session, run);
     if (!run.walk) run.walk = std::make_unique<SequentialScan>();
     return runWalk(ctx, session.form, run);
   });
