@@ -24,8 +24,11 @@ IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
   return e;
 }
 
-bool inCatalogue(shell::Context& ctx, const SearchRun& run, double record) {
-  const double last = std::min<double>(run.entryCount, ctx.catalog.main().recordCount());
+double lastEntryOf(shell::Context& ctx, const SearchRun& run) {
+  return std::min<double>(run.entryCount, ctx.catalog.main().recordCount());
+}
+
+bool namesEntry(double record, double last) {
   return record >= 1 && record <= last && record == std::trunc(record);
 }
 

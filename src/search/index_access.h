@@ -7,7 +7,8 @@
 // code in the run state's indexStatus. Indexes that are stale or damaged may
 // hand out any record number and keys that no longer match their records, so
 // a record number is used only when it names an entry from 1 to the run's
-// entry count that the main file holds.
+// entry count that the main file holds (the file does not grow during a run,
+// so its size is taken once).
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,11 @@ struct IndexEntry {
 IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
                      std::string_view key = {});
 
-// Whether `record` names an entry of the run: a whole number from 1 to the
-// entry count taken at the run's start, held by the main file.
-bool inCatalogue(shell::Context& ctx, const SearchRun& run, double record);
+// The highest entry an index entry may name in this run: the entry count
+// taken at the run's start, or the records of the main file when fewer.
+double lastEntryOf(shell::Context& ctx, const SearchRun& run);
+// Whether `record` names an entry: a whole number from 1 to `last`.
+bool namesEntry(double record, double last);
 
 // The record's field that index `k` is built on, at its full stored width.
 std::string indexedField(base::ByteView mainRecord, catalog::IndexKind k);

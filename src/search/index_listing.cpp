@@ -11,12 +11,13 @@ IndexListing::IndexListing(catalog::IndexKind index, const IndexEntry& start)
     : index_(index), onEntry_(start.code == ndx::code::Ok), record_(start.record) {}
 
 WalkStep IndexListing::next(shell::Context& ctx, SearchRun& run, Direction) {
+  if (!begun_) lastEntry_ = lastEntryOf(ctx, run);
   if (begun_ && !advance(ctx)) return WalkStep::finished();
   begun_ = true;
   while (true) {
     auto k = ctx.keyboard.poll();
     if (k && (k->is(keys::Esc) || k->is(keys::F9))) return WalkStep::leave(RunEnd::openScreen());
-    if (onEntry_ && inCatalogue(ctx, run, record_))
+    if (onEntry_ && namesEntry(record_, lastEntry_))
       return WalkStep::output(static_cast<float>(record_));
     ctx.screen.printAt(1, 60, "NO ENTRY          ");
     if (!advance(ctx)) return WalkStep::finished();

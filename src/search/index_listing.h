@@ -34,6 +34,7 @@ class IndexListing : public CandidateWalk {
   bool onEntry_;
   double record_;
   bool begun_ = false;
+  double lastEntry_ = 0;  // lastEntryOf the run
 };
 
 // The message of a failed step and its code, at row 23, column 1.

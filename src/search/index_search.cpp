@@ -37,6 +37,7 @@ IndexSearch::IndexSearch(SearchSession& session, const SearchCriteria& criteria)
 WalkStep IndexSearch::next(Context& ctx, SearchRun& run, Direction d) {
   if (!begun_) {
     begun_ = true;
+    lastEntry_ = lastEntryOf(ctx, run);
     return start(ctx, run);
   }
   return step(ctx, run, d);
@@ -46,7 +47,7 @@ WalkStep IndexSearch::start(Context& ctx, SearchRun& run) {
   session_.lastFind = {true, index_, key_};
   const IndexEntry found = seekIndex(ctx, index_, ndx::op::Find, key_);
   if (found.code == ndx::code::Ok) {
-    if (!inCatalogue(ctx, run, found.record)) return step(ctx, run, Direction::Forward);
+    if (!namesEntry(found.record, lastEntry_)) return step(ctx, run, Direction::Forward);
     const auto n = static_cast<float>(found.record);
     run.candidate = catalog::viewMainRecord(ctx.catalog.main(), n);
     return WalkStep::candidate(n);
@@ -82,7 +83,7 @@ WalkStep IndexSearch::step(Context& ctx, SearchRun& run, Direction d) {
       return WalkStep::leave(RunEnd::shellEntry(shell::Next::restartCatalog));
     }
     // Record 0 and numbers beyond the catalogue name no entry: the next one.
-    if (!inCatalogue(ctx, run, e.record)) continue;
+    if (!namesEntry(e.record, lastEntry_)) continue;
     const auto n = static_cast<float>(e.record);
     const base::ByteView record = catalog::viewMainRecord(ctx.catalog.main(), n);
     if (indexedField(record, index_).find(key_) == std::string::npos) {

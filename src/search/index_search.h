@@ -59,6 +59,7 @@ class IndexSearch : public CandidateWalk {
   catalog::IndexKind index_;
   std::string key_;
   bool begun_ = false;
+  double lastEntry_ = 0;  // lastEntryOf the run
 };
 
 }  // namespace search
