@@ -53,7 +53,9 @@ void nextOutputDevice(Context& ctx, SearchSession& session) {
 // F1 at the choice after an indexed search: a new entry that starts with the
 // texts in the form's cells. Its number is found as the new-entry screen
 // finds it, from the entry count on past every entry saved beyond a stale
-// count, so no saved entry is written over.
+// count, so no saved entry is written over. The new-entry screen then runs
+// until it leaves for a shell entry (its own F1 comes back here through the
+// shell), so screens nest no deeper than this.
 shell::Next newEntryFromCriteria(Context& ctx, entries::FormState& form) {
   auto& s = ctx.state;
   s.formDrawn = false;
