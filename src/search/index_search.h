@@ -26,7 +26,7 @@
 // ends: the index kit bounds its steps by the size of the file.
 //
 // The choice ("Push ESC, F1, or any other"): Esc the closing screen with the
-// total; F1 the new-entry screen with the form's cells as its start; any
+// total; F1 the new-entry screen with the typed criteria as its start; any
 // other key the sequential search over the whole catalogue, with the
 // search's index switch off.
 //

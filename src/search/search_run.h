@@ -29,7 +29,7 @@ struct RunEnd {
     OpenScreen,   // openSearchScreen: the screen again, the total kept
     ClearScreen,  // clearSearchScreen: total 0, the screen again
     Shell,        // leave the search screen for a shell entry
-    NewEntry,     // leave for the new-entry screen, the form's cells kept as its start
+    NewEntry,     // leave for the new-entry screen, the typed criteria as its start
   } kind = OpenScreen;
   shell::Next next = shell::Next::showMainMenu;
 

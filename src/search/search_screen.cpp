@@ -51,13 +51,15 @@ void nextOutputDevice(Context& ctx, SearchSession& session) {
 }
 
 // F1 at the choice after an indexed search: a new entry that starts with the
-// texts in the form's cells. Its number is found as the new-entry screen
+// texts typed as the search's criteria. Its number is found as the new-entry screen
 // finds it, from the entry count on past every entry saved beyond a stale
 // count, so no saved entry is written over. The new-entry screen then runs
 // until it leaves for a shell entry (its own F1 comes back here through the
 // shell), so screens nest no deeper than this.
-shell::Next newEntryFromCriteria(Context& ctx, entries::FormState& form) {
+shell::Next newEntryFromCriteria(Context& ctx, SearchSession& session) {
   auto& s = ctx.state;
+  entries::FormState& form = session.form;
+  form.cells = session.typedCells;
   s.formDrawn = false;
   form.formTitle = " INFORMATION ENTRY SCREEN ";
   s.functionMode = FunctionMode::NewEntry;
@@ -145,7 +147,7 @@ shell::Next searchScreen(Context& ctx, SearchSession& session) {
     openSearchScreen(ctx, session);
     end = typeCriteria(ctx, session);
   }
-  if (end.kind == RunEnd::NewEntry) return newEntryFromCriteria(ctx, session.form);
+  if (end.kind == RunEnd::NewEntry) return newEntryFromCriteria(ctx, session);
   return end.next;
 }
 

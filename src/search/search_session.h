@@ -34,6 +34,11 @@ struct SearchSession {
     catalog::IndexKind index = catalog::IndexKind::CatalogNumber;
     std::string key;
   } lastFind;
+  // The form's cells as they were when the last normal search started, the
+  // criteria as typed: found entries shown since have filled the cells with
+  // their fields, and F1 at the choice after an indexed search starts a new
+  // entry from the typed texts.
+  entries::FormCells typedCells;
   ReportFile report;
 };
 

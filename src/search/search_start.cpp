@@ -20,6 +20,7 @@ RunEnd startSearch(Context& ctx, SearchSession& session) {
     return RunEnd::shellEntry(shell::Next::showMainMenu);
   for (int row = 20; row <= 23; ++row) scr.blank(row, 1, 79);
 
+  session.typedCells = session.form.cells;
   SearchRun run(RunKind::Normal, session.device,
                 readCriteria(session.form.cells, s.levelCode, CriteriaScope::AllFields),
                 s.entryCount, session.report);

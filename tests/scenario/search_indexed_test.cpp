@@ -284,6 +284,17 @@ TEST_F(IndexedSearch, F1StartsANewEntryWithTheTypedTexts) {
   EXPECT_EQ(base::getMbfDouble(headerRecord(*q, 1), 2), 7.0);
 }
 
+// After entries were shown (their fields now fill the form), F1 at the
+// choice still starts from the texts typed as criteria.
+TEST_F(IndexedSearch, F1AfterShownEntriesStartsFromTheTypedTexts) {
+  use(Countries);
+  p.run("3" + criteria({"", "FR", "", "19"}) + "<F6><F1><F1><F1><F5>");
+  const base::Bytes saved = storedMain(p, 5);
+  EXPECT_EQ(field(saved, catalog::mainfield::country), padded("FR", 15));
+  EXPECT_EQ(field(saved, catalog::mainfield::year), padded("19", 6));
+  EXPECT_EQ(field(saved, catalog::mainfield::catalogNumber), padded("", 8));
+}
+
 // At the Advanced level the texts typed on the second page come along too.
 TEST_F(IndexedSearch, TheNewEntryCarriesTheSecondPageTexts) {
   use(Countries, 3);
