@@ -13,9 +13,22 @@
 // Then every entry matches and goes to LINE - DSK: the time per found entry
 // against `cat` of the report written. The peak memory of each search beyond
 // the memory before it is printed too (it stays flat in the catalogue size).
-// Each timing is the best of several, the searches and `cat` taking turns.
 //
-// usage: bench-search [--entries N] [--dir FOLDER]   (default $TMPDIR)
+// The three key indexes are built by the bulk build and the index switch is
+// on, for two peers more:
+//   - indexed search: F6 for the country LAND7 (with its trailing blank, so
+//     only that country), held by 0.1% of the entries, against F8 for the
+//     same criterion, printed as sequential time / indexed time: once with
+//     every entry found written to LINE - DSK, once with a year criterion
+//     none of them holds (every candidate read and tested, nothing output);
+//   - listing in index order: F4 of the whole catalogue to LINE - DSK in
+//     country order (the records read 1,000 apart) and in catalogue-number
+//     order, against the F3 range listing of the same entries, printed as F4
+//     time / F3 time.
+// Each timing is the best of several, the runs and `cat` taking turns.
+//
+// usage: bench-search [--entries N] [--dir FOLDER] [--indexed]   (default $TMPDIR)
+//        --indexed: only the runs with the indexes
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -31,14 +44,19 @@
 #include <string>
 #include <vector>
 
+#include "base/dos_error.h"
+#include "base/numbers.h"
 #include "catalog/catalog.h"
+#include "catalog/entry_keys.h"
 #include "catalog/header_file.h"
 #include "catalog/levels.h"
 #include "catalog/records.h"
+#include "catalog/settings_file.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "entries/entry_functions.h"
 #include "entries/form_state.h"
+#include "index/key_index.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/record_file.h"
@@ -101,6 +119,34 @@ void buildCatalogue(const fs::path& dir, std::size_t n) {
   catalog::storeLastEntry(header, static_cast<float>(n));
 }
 
+// The three indexes of the catalogue by the bulk build, and the index switch
+// on in the settings file.
+void buildIndexes(const fs::path& dir, std::size_t n) {
+  ndx::KeyIndex kit([&dir](const std::string& name) { return dir / name; });
+  const char* names[] = {"STAMPS01", "STAMPS02", "STAMPS03"};
+  for (catalog::IndexKind k : catalog::allIndexes) {
+    std::vector<ndx::KeyEntry> entries;
+    entries.reserve(n);
+    for (std::size_t i = 1; i <= n; ++i) {
+      const std::string number = std::to_string(i);
+      const catalog::EntryKeys keys{"C" + number, "LAND" + std::to_string(i % 1000),
+                                    number + " CENTS"};
+      entries.push_back({catalog::indexKey(keys, k), static_cast<double>(i)});
+    }
+    ndx::CreateOptions create;
+    create.keyExpression = std::string(catalog::indexKeyExpression(k));
+    create.keyLength = static_cast<int>(catalog::indexKeyLength(k));
+    int handle = 0;
+    if (kit.open(names[catalog::indexSlot(k)], 1, handle, nullptr, &create) != 0 ||
+        kit.build(handle, entries) != 0 || kit.close(handle) != 0)
+      die("cannot build the index " + std::string(names[catalog::indexSlot(k)]));
+  }
+  platform::FileSystem files(dir, [](std::string_view) { return std::nullopt; });
+  platform::RecordFile settings;
+  settings.open(files, catalog::settings::FileName, catalog::settings::RecordLength);
+  catalog::storeIndexFlag(settings, true);
+}
+
 // The seconds `cat` takes to copy `files` to /dev/null.
 double timeCat(const std::vector<fs::path>& files) {
   posix_spawn_file_actions_t actions;
@@ -141,8 +187,9 @@ struct Measured {
 
 // Runs the whole program on the catalogue with `keys`, the clock started at
 // the <snap> in them and stopped when the program waits for a key the script
-// does not have (the search's closing screen).
-Measured runSearch(const fs::path& dir, const std::string& keys, const std::string& expect) {
+// does not have (the search's closing screen, or `end` at row `endRow`).
+Measured runSearch(const fs::path& dir, const std::string& keys, const std::string& expect,
+                   int endRow = 18, const std::string& end = "NO OTHER MATCHES FOUND") {
   console::Screen screen;
   console::ScriptedKeyboard script(keys);
   Clock::time_point start{};
@@ -156,7 +203,14 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
   platform::Printer printer(env);
   catalog::Catalog catalogue(files);
   shell::RunState state;
-  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, nullptr, {}, env, {}};
+  ndx::KeyIndex keyIndex([&files](const std::string& name) -> std::optional<fs::path> {
+    try {
+      return files.resolve(name);
+    } catch (const base::DosError&) {
+      return std::nullopt;
+    }
+  });
+  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, &keyIndex, {}, env, {}};
   entries::FormState form;
   search::SearchSession session(form);
   entries::installEntryFunctions(ctx, form);
@@ -170,37 +224,16 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
   }
   const double t = since(start);
   const long peak = statusKb("VmHWM");
-  if (screen.rowText(18).find("NO OTHER MATCHES FOUND") == std::string::npos)
+  if (screen.rowText(endRow).find(end) == std::string::npos)
     die("the search did not come to its end:\n" + screen.dump());
   if (!expect.empty() && screen.rowText(19).find(expect) == std::string::npos)
     die("unexpected total: " + screen.rowText(19));
   return {t, peak - before};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::size_t n = 1000000;
-  const char* tmp = getenv("TMPDIR");
-  fs::path parent = tmp ? tmp : "/tmp";
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--entries" && i + 1 < argc)
-      n = std::stoul(argv[++i]);
-    else if (a == "--dir" && i + 1 < argc)
-      parent = argv[++i];
-    else
-      die("usage: bench-search [--entries N] [--dir FOLDER]");
-  }
-  std::string pattern = (parent / "bench-search-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + parent.string());
-  const fs::path dir = pattern;
-  folder = dir;
-  std::printf("%zu entries at the Advanced level, folder %s\n", n, dir.c_str());
-  buildCatalogue(dir, n);
+// The F8 searches against cat.
+void sequentialPeers(const fs::path& dir, std::size_t n) {
   const std::vector<fs::path> catalogueFiles = {dir / "STAMPS.DAT", dir / "STAMPS.DA2"};
-  (void)timeCat(catalogueFiles);  // the files are in the page cache from here on
-
   struct Search {
     const char* name;
     std::string keys;
@@ -244,6 +277,94 @@ int main(int argc, char** argv) {
       line.best, perEntry * 1e9, line.peakKb,
       static_cast<double>(fs::file_size(dir / "STAMPS.DOC")) / 1e6, catReport, perEntryCat * 1e9,
       perEntry / perEntryCat);
+}
+
+// The indexed search against F8, the listings in index order against F3.
+void indexedPeers(const fs::path& dir, std::size_t n) {
+  const auto buildStart = Clock::now();
+  buildIndexes(dir, n);
+  std::printf("\nthe three indexes built by the bulk build in %.1f s; index switch on\n",
+              since(buildStart));
+  // LAND7 and its trailing blank: entries 7, 1007, 2007, ..., each worth 7.50.
+  const std::size_t held = n / 1000 + (n % 1000 >= 7 ? 1 : 0);
+  const std::string land7Total = base::formatAmount(7.5 * static_cast<double>(held));
+  const std::string lineDsk = "<F2><F2><F2><F2><F2>";
+  const std::string land7 = "3<Down>LAND7 " + lineDsk;
+  struct Run {
+    const char* name;
+    std::string keys;
+    std::string total;
+    int endRow = 18;
+    std::string end = "NO OTHER MATCHES FOUND";
+    double best = 1e30;
+    long peakKb = 0;
+  };
+  // The same country with a year no entry holds: every candidate is read
+  // and tested, none is output.
+  const std::string land7None = "3<Down>LAND7 <Down><Down>ZZZZ";
+  Run runs[] = {
+      {"F8 sequential", land7 + "<F8><snap><Enter>", land7Total},
+      {"F6 indexed", land7 + "<F6><snap><Enter><Esc>", land7Total},
+      {"F8, none found", land7None + "<snap><F8>", "0.00"},
+      {"F6, none found", land7None + "<snap><F6><Esc>", "0.00"},
+      {"F3 range", "3" + lineDsk + "<F3>1<Enter>" + std::to_string(n) + "<Enter><snap><Enter>", "",
+       16, "END OF LISTING"},
+      {"F4 by country", "3" + lineDsk + "<F4><snap><Enter><F2>", ""},
+      {"F4 by cat #", "3" + lineDsk + "<F4><snap><Enter><F1>", ""},
+  };
+  const Run* listings = &runs[4];
+  // The searches take turns five times, the listings three times.
+  for (int round = 0; round < 5; ++round) {
+    for (Run& r : runs) {
+      if (&r >= listings && round >= 3) continue;
+      fs::remove(dir / "STAMPS.DOC");  // no run pays for emptying a big report
+      Measured m = runSearch(dir, r.keys, r.total, r.endRow, r.end);
+      r.best = std::min(r.best, m.seconds);
+      r.peakKb = std::max(r.peakKb, m.peakGrowthKb);
+    }
+  }
+  std::printf("%-15s %10s %16s\n", "run", "seconds", "peak memory KB");
+  for (const Run& r : runs) std::printf("%-15s %10.3f %16ld\n", r.name, r.best, r.peakKb);
+  std::printf(
+      "\nindexed search for a country of %zu entries (0.1%%), sequential / indexed "
+      "(target at least 50):\n"
+      "  every one found and written to LINE - DSK: %.1f\n"
+      "  every one read and tested, none found:     %.1f\n",
+      held, runs[0].best / runs[1].best, runs[2].best / runs[3].best);
+  std::printf(
+      "listing in index order to LINE - DSK / range listing (target at most 3):\n"
+      "  by country (records read 1,000 apart): %.2f\n"
+      "  by catalogue number:                   %.2f\n",
+      listings[1].best / listings[0].best, listings[2].best / listings[0].best);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t n = 1000000;
+  const char* tmp = getenv("TMPDIR");
+  fs::path parent = tmp ? tmp : "/tmp";
+  bool indexedOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--entries" && i + 1 < argc)
+      n = std::stoul(argv[++i]);
+    else if (a == "--dir" && i + 1 < argc)
+      parent = argv[++i];
+    else if (a == "--indexed")
+      indexedOnly = true;
+    else
+      die("usage: bench-search [--entries N] [--dir FOLDER] [--indexed]");
+  }
+  std::string pattern = (parent / "bench-search-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + parent.string());
+  const fs::path dir = pattern;
+  folder = dir;
+  std::printf("%zu entries at the Advanced level, folder %s\n", n, dir.c_str());
+  buildCatalogue(dir, n);
+  (void)timeCat({dir / "STAMPS.DAT", dir / "STAMPS.DA2"});  // in the page cache from here on
+  if (!indexedOnly) sequentialPeers(dir, n);
+  indexedPeers(dir, n);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

@@ -91,6 +91,7 @@ Next openNewEntryScreen(Context& ctx, FormState& form) {
 Next continueNewEntries(Context& ctx, FormState& form) {
   auto& s = ctx.state;
   if (!prepareEntry(ctx, form)) return noEntryNumberLeft(ctx);
+  printFirstPageCells(ctx, form);  // texts the cells already hold start the entry
   while (true) {
     EditorExit exit = editPage(ctx, form, s.currentPage);
     if (exit.kind == EditorExit::Leave) return leaveNewEntryScreen(ctx);

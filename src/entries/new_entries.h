@@ -11,7 +11,8 @@ namespace entries {
 
 // Main menu item 1: empties the form and starts the screen.
 shell::Next openNewEntryScreen(shell::Context& ctx, FormState& form);
-// The screen with the cells as they are, from the search for a free number on.
+// The screen with the cells as they are, shown on the first page, from the
+// search for a free number on.
 shell::Next continueNewEntries(shell::Context& ctx, FormState& form);
 
 // F3: asks for the entry to copy and shows it on the form. Returns false when

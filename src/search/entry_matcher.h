@@ -28,6 +28,8 @@ class EntryMatcher {
   bool matchesMain(base::ByteView mainRecord) const;
   // Criteria 7-15 against the bytes of a second-page record.
   bool matchesSecondPage(base::ByteView secondPageRecord) const;
+  // Whether one of criteria 7-15 is given (else every second page matches).
+  bool testsSecondPage() const { return !secondTexts_.empty(); }
 
  private:
   struct TextTest {

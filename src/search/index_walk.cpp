@@ -1,9 +1,115 @@
 #include "search/index_walk.h"
 
+#include <optional>
+
+#include "entries/index_upkeep.h"
+#include "index/key_index.h"
+#include "search/index_listing.h"
+#include "search/index_search.h"
+#include "search/report_output.h"
+#include "search/search_steps.h"
+#include "shell/conventions.h"
+
 namespace search {
+namespace {
 
-std::unique_ptr<CandidateWalk> indexedSearch(shell::Context&, SearchRun&) { return nullptr; }
+using catalog::IndexKind;
+using shell::Context;
+using shell::Next;
+namespace keys = console::keys;
 
-RunEnd listInIndexOrder(shell::Context&, SearchSession&) { return RunEnd::openScreen(); }
+struct Order {
+  IndexKind index;
+  std::size_t criterion;  // of the order's field
+  const char* name;       // after "SORTING BY "
+};
+
+// Steps 4 and 5 of the listing: the choice of the order, nothing after Esc.
+std::optional<Order> askOrder(Context& ctx) {
+  auto& scr = ctx.screen;
+  while (true) {
+    for (int row = 19; row <= 23; ++row) scr.blank(row, 1, 79);
+    scr.printAt(19, 48, "LIST ALL ENTRIES:");
+    scr.printAt(21, 48, "F1 - In Order By Cat # ");
+    scr.printAt(22, 48, "F2 - Alphabetical By Country");
+    scr.printAt(23, 48, "F3 - In Order By Denomination");
+    const console::Key k = ctx.keyboard.wait();
+    if (k.is(keys::Esc)) return std::nullopt;
+    if (k.is(keys::F1)) return Order{IndexKind::CatalogNumber, 0, "CAT #..."};
+    if (k.is(keys::F2)) return Order{IndexKind::Country, 1, "COUNTRY... "};
+    if (k.is(keys::F3)) return Order{IndexKind::Denomination, 2, "DENOMINATION... "};
+  }
+}
+
+void clearOrderPrompt(Context& ctx) {
+  auto& scr = ctx.screen;
+  scr.blank(25, 1, 79);
+  for (int row = 19; row <= 22; ++row) scr.blank(row, 47, 32);
+  scr.blank(23, 47, 33);
+}
+
+RunEnd noIndexFile(Context& ctx) {
+  auto& scr = ctx.screen;
+  scr.printAt(20, 48, "THERE IS NO INDEX FILE FOR");
+  scr.printAt(21, 48, "THE SELECTED DATA FILE.");
+  scr.printAt(22, 48, shell::PushAnyKeyForMenu);
+  (void)ctx.keyboard.wait();
+  return RunEnd::shellEntry(Next::restartCatalog);
+}
+
+// Steps 9 to 13, once the order is chosen and the criteria are read.
+RunEnd runListing(Context& ctx, SearchSession& session, SearchRun& run, const Order& order) {
+  IndexEntry start = seekIndex(ctx, order.index, ndx::op::First);
+  if (start.code == ndx::code::NotOpen) return noIndexFile(ctx);
+  if (start.code != ndx::code::Ok && start.code != ndx::code::EndOfIndex) {
+    showListingFailure(ctx, start.code);
+    return endSearch(ctx, run);
+  }
+  const Criterion& criterion = run.criteria[order.criterion];
+  if (criterion.given) {
+    const std::string key = catalog::searchKey(criterion.text, order.index);
+    session.lastFind = {true, order.index, key};
+    start = seekIndex(ctx, order.index, ndx::op::Find, key);
+    if (start.code != ndx::code::Ok) {
+      session.indexOn = false;
+      ctx.screen.printAt(22, 1, "NOT FOUND IN INDEX.  Push any key... ");
+      flushReport(run);
+      (void)ctx.keyboard.wait();
+      return RunEnd::clearScreen();
+    }
+  }
+  ctx.state.functionMode = shell::FunctionMode::IndexListing;
+  outputListingHeader(ctx, run);
+  run.walk = std::make_unique<IndexListing>(order.index, start);
+  return runWalk(ctx, session.form, run);
+}
+
+}  // namespace
+
+std::unique_ptr<CandidateWalk> indexedSearch(Context&, SearchSession& session, SearchRun& run) {
+  return std::make_unique<IndexSearch>(session, run.criteria);
+}
+
+RunEnd listInIndexOrder(Context& ctx, SearchSession& session) {
+  auto& s = ctx.state;
+  s.formDrawn = false;
+  s.secondPageDrawn = false;
+  shell::normalColors(ctx);
+  if (!session.indexOn) {
+    entries::indexRequiredNotice(ctx);
+    return RunEnd::shellEntry(Next::restartCatalog);
+  }
+  entries::openIndexes(ctx);  // closes them first
+  const std::optional<Order> order = askOrder(ctx);
+  if (!order) return RunEnd::shellEntry(Next::restartCatalog);
+  s.functionMode = shell::FunctionMode::ListingSetup;
+  SearchRun run(RunKind::Listing, session.device,
+                readCriteria(session.form.cells, s.levelCode, CriteriaScope::UpToDenomination),
+                s.entryCount, session.report);
+  clearOrderPrompt(ctx);
+  ctx.screen.showCursor(true);
+  ctx.screen.printAt(22, 48, std::string("SORTING BY ") + order->name);
+  return guardedRun(ctx, run, [&] { return runListing(ctx, session, run, *order); });
+}
 
 }  // namespace search

@@ -1,19 +1,31 @@
 // The index side of the search screen: the indexed search and the listing
-// in index order. Not built yet; these are the places it plugs in.
+// in index order.
 //
 // startSearch asks indexedSearch, once the criteria header is out, when the
 // search's index switch (SearchSession::indexOn) is on and one of criteria
-// 1-3 is given. It returns the walk through the chosen index for `run`
-// (positioned by its first step), or nullptr, and the run then scans in
-// entry order. The walk takes over continueSearch through CandidateWalk::next
-// (Backward for F2 on a found entry), positions itself again after a save
-// through afterSave, may end the run itself (WalkStep::leave), and may hand
-// over to a SequentialScan (SearchRun::replaceWalk, then WalkStep::again()).
+// 1-3 is given: the walk through the chosen index (IndexSearch), positioned
+// by its first step.
 //
 // listInIndexOrder is F4 after the search screen's preparation (page budget
-// 0, prompts cleared, report file opened for the file devices). It returns
-// where the screen goes next; for now the search screen opens again with the
-// total kept.
+// 0, prompts cleared, report file opened for the file devices):
+//   - the search's index switch off: the index-required notice, then the
+//     catalogue restarts;
+//   - the three indexes closed and opened again, so the listing reads files
+//     brought up to date;
+//   - "LIST ALL ENTRIES:" with F1 catalogue number, F2 country, F3
+//     denomination (Esc restarts the catalogue, other keys ask again);
+//   - criteria 1-3 read (functionMode 9), "SORTING BY ..." at row 22;
+//   - First on the chosen index: 104 "THERE IS NO INDEX FILE FOR / THE
+//     SELECTED DATA FILE." and a key restarts the catalogue; 123 an empty
+//     listing; another code is shown (row 23) and the listing ends with its
+//     total;
+//   - the criterion of the chosen order given: Find with its first 8 or 10
+//     characters, and the listing runs from there to the end of the index;
+//     nothing found: the search's index switch off, "NOT FOUND IN INDEX.
+//     Push any key... " at row 22 and a key clears the search screen;
+//   - functionMode 7, the listing header to the printer (page budget 3) or
+//     the report file, then every entry (IndexListing) and the closing
+//     screen with the total.
 #pragma once
 
 #include <memory>
@@ -23,7 +35,8 @@
 
 namespace search {
 
-std::unique_ptr<CandidateWalk> indexedSearch(shell::Context& ctx, SearchRun& run);
+std::unique_ptr<CandidateWalk> indexedSearch(shell::Context& ctx, SearchSession& session,
+                                             SearchRun& run);
 
 RunEnd listInIndexOrder(shell::Context& ctx, SearchSession& session);
 

@@ -73,6 +73,11 @@ std::string fileLine(const EntryTexts& t) {
   return "| " + f[Cat] + " | " + f[Country] + " | " + f[Denom] + " | " + f[Year].substr(0, 20);
 }
 
+std::vector<std::string> listingHeader(bool printer) {
+  return {printer ? "ALPHABETICAL LISTING OF ALL ENTRIES" : "ALPHABETICAL LISTING OF ALL STAMPS",
+          "", ""};
+}
+
 std::string totalLine(double total) { return "TOTAL VALUE: " + base::formatAmount(total); }
 
 }  // namespace search

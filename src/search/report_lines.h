@@ -20,6 +20,9 @@
 //
 // Line of an entry: printer "| CAT | COUNTRY | DENOM | " the first 15 of
 // DESC " | " VALUE; file "| CAT | COUNTRY | DENOM | " YEAR.
+//
+// Header of a listing in index order: printer "ALPHABETICAL LISTING OF ALL
+// ENTRIES", file "ALPHABETICAL LISTING OF ALL STAMPS", then two empty lines.
 #pragma once
 
 #include <array>
@@ -51,6 +54,8 @@ std::string separatorLine();
 
 std::string printerLine(const EntryTexts& t);
 std::string fileLine(const EntryTexts& t);
+
+std::vector<std::string> listingHeader(bool printer);
 
 // "TOTAL VALUE: " and the amount in 11 columns ("%" and whole when wider).
 std::string totalLine(double total);

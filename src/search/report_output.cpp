@@ -144,6 +144,15 @@ std::optional<RunEnd> outputCriteriaHeader(Context& ctx, entries::FormState& for
   return std::nullopt;
 }
 
+void outputListingHeader(Context& ctx, SearchRun& run) {
+  if (isReportFile(run.device)) {
+    writeLines(run.report, listingHeader(false));
+  } else if (isPrinter(run.device)) {
+    printLines(ctx, listingHeader(true));
+    run.printedLines = 3;
+  }
+}
+
 std::optional<RunEnd> outputEntry(Context& ctx, entries::FormState& form, SearchRun& run, float n,
                                   Display how) {
   if (!displayEntry(ctx, form, run, n, how)) return RunEnd::shellEntry(shell::Next::restartProgram);

@@ -32,6 +32,10 @@ void askReportFile(shell::Context& ctx, entries::FormState& form, ReportFile& re
 std::optional<RunEnd> outputCriteriaHeader(shell::Context& ctx, entries::FormState& form,
                                            SearchRun& run);
 
+// The header of a listing in index order: to the printer (the page budget
+// then 3) or the report file; nothing for the monitor.
+void outputListingHeader(shell::Context& ctx, SearchRun& run);
+
 // printEntry or writeEntry: entry n is put on the form (`how`) and sent to
 // the run's printer or report file. Returns the end of the run when the
 // display was abandoned (Esc) or Esc answered the sheet-change prompt.

@@ -2,8 +2,8 @@
 // from its start to its end, and the seam through which its candidates come.
 //
 // A run takes its candidates from a CandidateWalk: the sequential scan walks
-// the entries in number order; an index walk (not built yet, see
-// index_walk.h) steps through a key index. Every candidate then goes the same
+// the entries in number order; an index walk (see index_walk.h) steps
+// through a key index. Every candidate then goes the same
 // way: the candidate check (status, one waiting key, the matching rule), the
 // found entry's output, the user's keys on the monitor, and on to the next
 // candidate or to the closing screen.
@@ -29,12 +29,14 @@ struct RunEnd {
     OpenScreen,   // openSearchScreen: the screen again, the total kept
     ClearScreen,  // clearSearchScreen: total 0, the screen again
     Shell,        // leave the search screen for a shell entry
+    NewEntry,     // leave for the new-entry screen, the typed criteria as its start
   } kind = OpenScreen;
   shell::Next next = shell::Next::showMainMenu;
 
   static RunEnd openScreen() { return {OpenScreen, shell::Next::showMainMenu}; }
   static RunEnd clearScreen() { return {ClearScreen, shell::Next::showMainMenu}; }
   static RunEnd shellEntry(shell::Next n) { return {Shell, n}; }
+  static RunEnd newEntry() { return {NewEntry, shell::Next::showMainMenu}; }
 };
 
 enum class RunKind {

@@ -5,6 +5,7 @@
 #include "entries/entry_form.h"
 #include "entries/field_editor.h"
 #include "entries/form_pages.h"
+#include "entries/new_entries.h"
 #include "search/entry_range.h"
 #include "search/index_walk.h"
 #include "search/report_output.h"
@@ -47,6 +48,23 @@ void nextOutputDevice(Context& ctx, SearchSession& session) {
   shell::reverseColors(ctx);
   ctx.screen.printAt(25, 21, name);
   shell::normalColors(ctx);
+}
+
+// F1 at the choice after an indexed search: a new entry that starts with the
+// texts typed as the search's criteria. Its number is found as the new-entry screen
+// finds it, from the entry count on past every entry saved beyond a stale
+// count, so no saved entry is written over. The new-entry screen then runs
+// until it leaves for a shell entry (its own F1 comes back here through the
+// shell), so screens nest no deeper than this.
+shell::Next newEntryFromCriteria(Context& ctx, SearchSession& session) {
+  auto& s = ctx.state;
+  entries::FormState& form = session.form;
+  form.cells = session.typedCells;
+  s.formDrawn = false;
+  form.formTitle = " INFORMATION ENTRY SCREEN ";
+  s.functionMode = FunctionMode::NewEntry;
+  s.nextEntryNumber = s.entryCount + 1;
+  return entries::continueNewEntries(ctx, form);
 }
 
 // F4: the preparation of the index-order listing, then the listing.
@@ -124,11 +142,12 @@ void openSearchScreen(Context& ctx, SearchSession& session) {
 
 shell::Next searchScreen(Context& ctx, SearchSession& session) {
   RunEnd end = RunEnd::clearScreen();
-  while (end.kind != RunEnd::Shell) {
+  while (end.kind == RunEnd::OpenScreen || end.kind == RunEnd::ClearScreen) {
     if (end.kind == RunEnd::ClearScreen) clearSearchState(ctx);
     openSearchScreen(ctx, session);
     end = typeCriteria(ctx, session);
   }
+  if (end.kind == RunEnd::NewEntry) return newEntryFromCriteria(ctx, session);
   return end.next;
 }
 

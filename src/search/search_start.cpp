@@ -20,12 +20,14 @@ RunEnd startSearch(Context& ctx, SearchSession& session) {
     return RunEnd::shellEntry(shell::Next::showMainMenu);
   for (int row = 20; row <= 23; ++row) scr.blank(row, 1, 79);
 
+  session.typedCells = session.form.cells;
   SearchRun run(RunKind::Normal, session.device,
                 readCriteria(session.form.cells, s.levelCode, CriteriaScope::AllFields),
                 s.entryCount, session.report);
   return guardedRun(ctx, run, [&] {
     if (auto end = outputCriteriaHeader(ctx, session.form, run)) return *end;
-    if (session.indexOn && run.criteria.indexedFieldGiven()) run.walk = indexedSearch(ctx, run);
+    if (session.indexOn && run.criteria.indexedFieldGiven())
+      run.walk = indexedSearch(ctx, session, run);
     if (!run.walk) run.walk = std::make_unique<SequentialScan>();
     return runWalk(ctx, session.form, run);
   });

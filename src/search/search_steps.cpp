@@ -21,7 +21,8 @@ namespace keys = console::keys;
 
 bool testEntry(Context& ctx, SearchRun& run, float n) {
   if (!run.matcher.matchesMain(run.candidate)) return false;
-  if (!catalog::hasSecondPage(ctx.state.levelCode)) return true;
+  // Without second-page criteria its record cannot fail: it is not read.
+  if (!catalog::hasSecondPage(ctx.state.levelCode) || !run.matcher.testsSecondPage()) return true;
   return run.matcher.matchesSecondPage(catalog::viewSecondPageRecord(ctx.catalog.secondPage(), n));
 }
 

@@ -1,8 +1,10 @@
 // The search screen of the real program in a tmux pane: an entry typed on
 // the new-entry screen is found by a search, shown, and written to a report
-// file, as a person would do it.
+// file, as a person would do it; and, with the indexes the utilities program
+// builds, a search that walks an index and a listing in index order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@ namespace e2e {
 namespace {
 
 const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string kUtility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -73,6 +76,73 @@ TEST(StampsSearch, AnEntryIsFoundShownAndReported) {
   EXPECT_EQ(report.substr(0, 45), "LISTING OF STAMPS THAT MATCH THE FOLLOWING:\r\n");
   EXPECT_NE(report.find("      COUNTRY: FRANCE         "), std::string::npos) << report;
   EXPECT_EQ(report.substr(report.size() - 26), "TOTAL VALUE:       12.50\r\n");
+  s.sendKeys({"Enter"});
+  ASSERT_TRUE(s.waitFor("ENTER THE INFORMATION")) << s.screenText();
+  s.sendKeys({"F10"});
+  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+}
+
+// Three entries typed in, the indexes built and turned on from the
+// utilities program's command line, then a search and a listing that go by
+// the country index: FRANCE (entry 2) comes before FRENCH GUIANA (entry 1).
+TEST(StampsSearch, TheIndexesBuiltByTheUtilitiesAreWalked) {
+  if (!std::filesystem::exists(kStamps) || !std::filesystem::exists(kUtility))
+    GTEST_SKIP() << "stamps and stamps-utility are not built yet";
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::TempDir dir;
+  SessionOptions options;
+  options.directory = dir.path().string();
+  {
+    TmuxSession s({kStamps}, options);
+    ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+    s.sendKeys({"1"});
+    ASSERT_TRUE(s.waitFor("INFORMATION ENTRY SCREEN")) << s.screenText();
+    int next = 2;
+    for (const char* country : {"FRENCH GUIANA", "FRANCE", "GERMANY"}) {
+      s.sendKeys({"Down"});
+      s.sendText(country);
+      s.sendKeys({"F5"});
+      const std::string line = " ENTRY:          " + std::to_string(next++);
+      ASSERT_TRUE(s.waitUntil([&] { return s.cells(1, 60, 18) == line; })) << s.screenText();
+    }
+    s.sendKeys({"F10"});
+    ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+    s.sendKeys({"F10"});
+    ASSERT_TRUE(s.waitForExit()) << s.screenText();
+  }
+  const std::string utility =
+      "cd '" + options.directory + "' && '" + kUtility + "' index on </dev/null >/dev/null";
+  ASSERT_EQ(std::system(utility.c_str()), 0);
+
+  TmuxSession s({kStamps}, options);
+  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+  EXPECT_EQ(s.cells(25, 33, 15), " INDEX [ ON  ] ");
+  s.sendKeys({"3"});
+  ASSERT_TRUE(s.waitFor("[ INDEX ON ]")) << s.screenText();
+  s.sendKeys({"Down"});
+  s.sendText("FR");
+  s.sendKeys({"F6"});
+  ASSERT_TRUE(s.waitUntil([&] { return s.cells(1, 60, 18) == " ENTRY:          2"; }))
+      << s.screenText();
+  s.sendKeys({"F1"});
+  ASSERT_TRUE(s.waitUntil([&] { return s.cells(1, 60, 18) == " ENTRY:          1"; }))
+      << s.screenText();
+  s.sendKeys({"F1"});
+  ASSERT_TRUE(s.waitFor("NO OTHER MATCHES IN INDEX.")) << s.screenText();
+  EXPECT_EQ(s.cells(21, 48, 26), "Push ESC, F1, or any other");
+  s.sendKeys({"Escape"});
+  ASSERT_TRUE(s.waitFor("NO OTHER MATCHES FOUND")) << s.screenText();
+  s.sendKeys({"Enter"});
+  ASSERT_TRUE(s.waitFor("ENTER THE INFORMATION")) << s.screenText();
+
+  s.sendKeys({"F4"});
+  ASSERT_TRUE(s.waitFor("F2 - Alphabetical By Country")) << s.screenText();
+  s.sendKeys({"F2"});
+  for (const char* line : {" ENTRY:          2", " ENTRY:          1", " ENTRY:          3"}) {
+    ASSERT_TRUE(s.waitUntil([&] { return s.cells(1, 60, 18) == line; })) << s.screenText();
+    s.sendKeys({"F1"});
+  }
+  ASSERT_TRUE(s.waitFor("NO OTHER MATCHES FOUND")) << s.screenText();
   s.sendKeys({"Enter"});
   ASSERT_TRUE(s.waitFor("ENTER THE INFORMATION")) << s.screenText();
   s.sendKeys({"F10"});

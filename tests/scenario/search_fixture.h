@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "catalog/entry_keys.h"
 #include "index/key_index.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
@@ -88,6 +89,52 @@ inline void makeIndexes(CatalogueProgram& p) {
     kit.close(handle);
   }
   turnIndexSwitchOn(p);
+}
+
+// The three index files holding the keys of `entries` (entry i + 1 for
+// entries[i]), added in entry order as saves add them (blank keys left out),
+// and the index switch on.
+inline void indexEntries(CatalogueProgram& p, const std::vector<MainFields>& entries) {
+  makeIndexes(p);
+  ndx::KeyIndex kit([&p](const std::string& name) { return p.dir() / name; });
+  const char* names[] = {"STAMPS01", "STAMPS02", "STAMPS03"};
+  for (catalog::IndexKind k : catalog::allIndexes) {
+    int handle = 0;
+    ASSERT_EQ(kit.open(names[catalog::indexSlot(k)], 0, handle), 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const MainFields& f = entries[i];
+      const std::string key = catalog::indexKey({f.catalogNumber, f.country, f.denomination}, k);
+      if (catalog::isIndexedKey(key)) {
+        ASSERT_EQ(kit.addKey(handle, key, double(i + 1)), 0);
+      }
+    }
+    kit.close(handle);
+  }
+}
+
+// Block n of an index file, as stored (512 bytes at n * 512).
+inline base::Bytes ndxBlock(const TestProgram& p, const std::string& file, std::uint32_t n) {
+  return p.record(file, ndx::kBlockSize, n + 1);
+}
+inline void storeNdxBlock(TestProgram& p, const std::string& file, std::uint32_t n,
+                          const base::Bytes& block) {
+  p.writeRecord(file, ndx::kBlockSize, n + 1, block);
+}
+
+// Every entry of an index file in key order: key and record number.
+inline std::vector<std::pair<std::string, int>> indexContents(const TestProgram& p,
+                                                              const std::string& file) {
+  ndx::KeyIndex kit([&p](const std::string& name) { return p.dir() / name; });
+  int handle = 0;
+  EXPECT_EQ(kit.open(file, 0, handle), 0) << file;
+  std::vector<std::pair<std::string, int>> out;
+  std::string key;
+  double rec = 0;
+  for (auto r = kit.seek(handle, ndx::op::First, key, rec); r == 0;
+       r = kit.seek(handle, ndx::op::Next, key, rec))
+    out.emplace_back(key, static_cast<int>(rec));
+  kit.close(handle);
+  return out;
 }
 
 }  // namespace search_test

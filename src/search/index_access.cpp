@@ -1,0 +1,43 @@
+#include "search/index_access.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "index/key_index.h"
+
+namespace search {
+namespace {
+
+catalog::MainRecord recordOf(base::ByteView bytes) {
+  return catalog::MainRecord{base::Bytes(bytes.begin(), bytes.end())};
+}
+
+}  // namespace
+
+IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
+                     std::string_view key) {
+  IndexEntry e;
+  e.key = key;
+  const int handle = ctx.state.indexHandles[catalog::indexSlot(k)];
+  e.code = ctx.keyIndex ? ctx.keyIndex->seek(handle, op, e.key, e.record) : ndx::code::NotOpen;
+  ctx.state.indexStatus = e.code;
+  return e;
+}
+
+double lastEntryOf(shell::Context& ctx, const SearchRun& run) {
+  return std::min<double>(run.entryCount, ctx.catalog.main().recordCount());
+}
+
+bool namesEntry(double record, double last) {
+  return record >= 1 && record <= last && record == std::trunc(record);
+}
+
+std::string indexedField(base::ByteView mainRecord, catalog::IndexKind k) {
+  return catalog::indexedField(recordOf(mainRecord), k);
+}
+
+bool isKeyOf(base::ByteView mainRecord, catalog::IndexKind k, std::string_view key) {
+  return catalog::indexKey(catalog::entryKeysOf(recordOf(mainRecord)), k) == key;
+}
+
+}  // namespace search

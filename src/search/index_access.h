@@ -1,0 +1,49 @@
+// The search screen's access to the catalogue's key indexes: seeks on the
+// index handles of the run state, and the tests an index entry must pass
+// before its record is used.
+//
+// Every seek goes to the handle of its index in the run state (104 when that
+// index is not open, or when no index kit is installed) and leaves its result
+// code in the run state's indexStatus. Indexes that are stale or damaged may
+// hand out any record number and keys that no longer match their records, so
+// a record number is used only when it names an entry from 1 to the run's
+// entry count that the main file holds (the file does not grow during a run,
+// so its size is taken once).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+#include "catalog/entry_keys.h"
+#include "search/search_run.h"
+#include "shell/context.h"
+
+namespace search {
+
+// What a seek gave: its result code and, on success, the entry's key and
+// record number.
+struct IndexEntry {
+  std::int16_t code = 0;
+  std::string key;
+  double record = 0;
+};
+
+// seek with `op` (ndx::op) on index `k`; `key` is read by Find only.
+IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
+                     std::string_view key = {});
+
+// The highest entry an index entry may name in this run: the entry count
+// taken at the run's start, or the records of the main file when fewer.
+double lastEntryOf(shell::Context& ctx, const SearchRun& run);
+// Whether `record` names an entry: a whole number from 1 to `last`.
+bool namesEntry(double record, double last);
+
+// The record's field that index `k` is built on, at its full stored width.
+std::string indexedField(base::ByteView mainRecord, catalog::IndexKind k);
+// Whether `key` is the key the record has in index `k` (false for an index
+// entry left over from the record's old contents).
+bool isKeyOf(base::ByteView mainRecord, catalog::IndexKind k, std::string_view key);
+
+}  // namespace search
