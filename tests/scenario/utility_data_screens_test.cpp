@@ -6,8 +6,6 @@
 
 #include <fstream>
 
-#include "catalog/entry_keys.h"
-#include "index/key_index.h"
 #include "support/entry_records.h"
 #include "support/read_all.h"
 #include "support/utility_program.h"
@@ -131,40 +129,30 @@ TEST(UtilitySummary, ShowsTheSumsAndWritesTheTextAndTheCsvFile) {
             "COUNTRY,ENTRIES,VALUE\r\nFRANCE,2,3.50\r\nITALY,1,0.00\r\nTOTAL,3,3.50\r\n");
 }
 
-// After an import the catalogue program finds the new entries: its search
-// goes up to the stored count, and the index files hold their keys where the
-// indexed search looks them up (by the leading characters of a criterion).
-TEST(UtilityImport, TheCatalogueProgramFindsTheImportedEntries) {
+// After an import the catalogue program's indexed search finds the new
+// entries through the country index: in the index's order, not the entries'.
+TEST(UtilityImport, TheCatalogueProgramsIndexedSearchFindsTheImportedEntries) {
   UtilityProgram p;
   testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(3));
   p.run("1x");  // indexes on
   std::ofstream(p.dir() / "STAMPS.CSV", std::ios::binary)
-      << "CATALOG #,COUNTRY,VALUE\r\nP1,PERU,2.00\r\nP2,PERU,3.00\r\nC1,CHILE,4.00\r\n";
+      << "CATALOG #,COUNTRY,VALUE\r\nP1,POLAND,2.00\r\nP2,PERU,3.00\r\nC1,CHILE,4.00\r\n";
   p.run("8<Enter>Y<Esc>");
   ASSERT_EQ(testing_support::field(testing_support::storedMain(p.catalogue, 6),
                                    catalog::mainfield::country),
             testing_support::padded("CHILE", 15));
 
-  ndx::KeyIndex kit([&p](const std::string& name) { return p.dir() / name; });
-  int h = 0;
-  ASSERT_EQ(kit.open("STAMPS02", 0, h), 0);
-  std::vector<double> found;
-  std::string key = catalog::searchKey("PER", catalog::IndexKind::Country);
-  double record = 0;
-  for (auto rc = kit.seek(h, ndx::op::Find, key, record); rc == 0 && key.substr(0, 3) == "PER";
-       rc = kit.seek(h, ndx::op::Next, key, record))
-    found.push_back(record);
-  kit.close(h);
-  EXPECT_EQ(found, (std::vector<double>{4, 5}));
-
-  // The catalogue program's search for the country, to the report file.
-  p.catalogue.run("3<Enter>PERU<Enter><Enter><Enter><Enter><Enter><F2><F2><F2><F6><Enter>" +
-                  std::string(20, 'x'));
-  const std::string report = fileText(p.dir() / "STAMPS.DOC");
-  EXPECT_NE(report.find("    ENTRY #:  4 \r\n      CATALOG #: P1      "), std::string::npos)
-      << report;
-  EXPECT_NE(report.find("    ENTRY #:  5 \r\n"), std::string::npos);
-  EXPECT_NE(report.find("TOTAL VALUE:        5.00"), std::string::npos);
+  const std::string search = "3<Enter>P<Enter><Enter><Enter><Enter><Enter><F6>";
+  p.catalogue.run(search);
+  EXPECT_EQ(p.catalogue.text(1, 60, 18), testing_support::entryLine("5")) << "PERU comes first";
+  EXPECT_EQ(p.catalogue.text(6, 10, 15), testing_support::padded("PERU", 15));
+  EXPECT_EQ(p.catalogue.text(4, 12, 8), testing_support::padded("P2", 8));
+  EXPECT_EQ(p.catalogue.text(3, 63, 17), std::string(17, ' ')) << "no sequential search";
+  p.catalogue.run(search + "<F1>");
+  EXPECT_EQ(p.catalogue.text(1, 60, 18), testing_support::entryLine("4"));
+  EXPECT_EQ(p.catalogue.text(6, 10, 15), testing_support::padded("POLAND", 15));
+  p.catalogue.run(search + "<F1><F1>");
+  EXPECT_EQ(p.catalogue.text(20, 48, 26), "NO OTHER MATCHES IN INDEX.");
 }
 
 }  // namespace
