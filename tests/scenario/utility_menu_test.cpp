@@ -142,6 +142,15 @@ TEST(ProgressScreen, ShowsThePhaseTheEntryAndTheBar) {
   EXPECT_EQ(scr.rowText(25).substr(0, 12), " Esc - STOP ");
   EXPECT_TRUE(progress({utility::Phase::BuildingIndex, 70, 700, 0, 1}));
   EXPECT_EQ(scr.rowText(10).substr(9, 29), "COUNTRY INDEX, KEY 70 OF 700 ");
+  // An import: the line of the file reached, then the entries written.
+  EXPECT_TRUE(progress({utility::Phase::CheckingFile, 5000, 20000, 1234, -1}));
+  EXPECT_EQ(scr.rowText(8).substr(9, 30), "CHECKING THE ROWS OF THE FILE ");
+  EXPECT_EQ(scr.rowText(10).substr(9, 12), "LINE 1,234  ");
+  EXPECT_EQ(scr.visibleCell(12, 24).ch, 0xDB) << "a quarter of the bytes read";
+  EXPECT_EQ(scr.visibleCell(12, 25).ch, 0xB0);
+  EXPECT_TRUE(progress({utility::Phase::WritingEntries, 1000, 3000, 1006, -1}));
+  EXPECT_EQ(scr.rowText(8).substr(9, 24), "WRITING THE NEW ENTRIES ");
+  EXPECT_EQ(scr.rowText(10).substr(9, 28), "ENTRY 1,006 (1,000 OF 3,000)");
 }
 
 }  // namespace
