@@ -70,16 +70,19 @@ void memoCommand(Context& ctx, entries::FormState& form) {
   ctx.screen.printAt(2, 30, " SAVING MEMO ");
 
   saveMemoBlock(memoFile, first, lines, entry.get(catalog::mainfield::catalogNumber), n);
+  // The free pointer moves past a new block before the entry links to it: a
+  // cut between the two leaves a block no one uses, never one that the next
+  // memo would be written over while an entry still names it.
+  if (block == next) next += catalog::memo::BlockRecords;
+  s.memoNextRecord = next;
+  catalog::storeMemoNextRecord(header, next);
+
   entry.setStatus(static_cast<std::int16_t>(Status::Saved));
   entry.setMemoBlockStart(block);
   catalog::writeMainRecord(ctx.catalog.main(), n, entry);
   // Where the form's record is the one a later save writes, it keeps the link.
   if (s.functionMode == shell::FunctionMode::Edit || shell::showsSearchResult(s.functionMode))
     form.current.setMemoBlockStart(block);
-
-  if (block == next) next += catalog::memo::BlockRecords;
-  s.memoNextRecord = next;
-  catalog::storeMemoNextRecord(header, next);
 }
 
 void installMemoCommand(entries::FormState& form) { form.memoCommand = memoCommand; }

@@ -173,6 +173,37 @@ TEST_F(Memo, EachNewMemoGetsTheNextBlock) {
   EXPECT_EQ(freePointer(), expectedPointer(43));
 }
 
+// A memo save cut at any of its writes (a failed write here) never leaves an
+// entry linked to a block that the next memo is then written over.
+TEST_F(Memo, AMemoSaveCutAtAnyWriteLosesNoMemoOfAnotherEntry) {
+  p.run("22<Enter><CtrlPgDn>two<Esc>");
+  const int writes = 20 + 1 + 1 + 1;  // lines, block header, free pointer, main record
+  for (int cut = 1; cut <= writes; ++cut) {
+    SCOPED_TRACE("write " + std::to_string(cut) + " fails");
+    CatalogueProgram q;
+    for (const char* name : {"STAMPS.DAT", "STAMPS.MDR", "STAMPS.MEM"})
+      std::filesystem::copy_file(p.dir() / name, q.dir() / name);
+    auto seen = std::make_shared<int>(0);
+    q.faultHook = [seen, cut](const platform::FileOp& op) {
+      if (op.kind != platform::FileOp::Write) return 0;
+      return ++*seen == cut ? base::err::DiskMediaError : 0;
+    };
+    q.run("21<Enter><CtrlPgDn>one<Esc><Esc>");
+    q.faultHook = {};
+    q.run("23<Enter><CtrlPgDn>three<Esc>");
+    const std::pair<std::uint32_t, std::string> memos[] = {{1, "one"}, {2, "two"}, {3, "three"}};
+    for (const auto& [entry, text] : memos) {
+      float link = base::getMbfSingle(storedMain(q, entry), catalog::mainfield::memoBlockStart);
+      if (link < 1) continue;  // this entry's save was cut before its link
+      EXPECT_EQ(bytesText(q.record(MemoFile, 66, static_cast<std::uint32_t>(link) + 1)),
+                padded(text, 66))
+          << "entry " << entry;
+    }
+    EXPECT_GE(base::getMbfSingle(storedMain(q, 2), catalog::mainfield::memoBlockStart), 1);
+    EXPECT_GE(base::getMbfSingle(storedMain(q, 3), catalog::mainfield::memoBlockStart), 1);
+  }
+}
+
 TEST_F(Memo, LeavingAtOnceStillSavesABlankBlock) {
   p.run("21<Enter><CtrlPgDn><Esc>");
   ASSERT_EQ(memoRecords(), 21u);
