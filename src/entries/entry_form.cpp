@@ -179,7 +179,11 @@ void printSecondPageCells(Context& ctx, const FormState& form) {
 }
 
 bool showEntry(Context& ctx, FormState& form, float n) {
-  form.current = catalog::readMainRecord(ctx.catalog.main(), n);
+  return showEntryRecord(ctx, form, n, catalog::readMainRecord(ctx.catalog.main(), n));
+}
+
+bool showEntryRecord(Context& ctx, FormState& form, float n, const catalog::MainRecord& record) {
+  form.current = record;
   ctx.state.nextEntryNumber = n;
   writeEntryNumberLine(ctx, n);
   return showCurrentRecord(ctx, form);

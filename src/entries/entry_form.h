@@ -26,6 +26,9 @@ void printSecondPageCells(shell::Context& ctx, const FormState& form);
 // its value is added to totalValue. Returns false when Esc was waiting, which
 // abandons the display (the caller continues at restartProgram).
 bool showEntry(shell::Context& ctx, FormState& form, float n);
+// The same for a main record of entry n the caller has already read.
+bool showEntryRecord(shell::Context& ctx, FormState& form, float n,
+                     const catalog::MainRecord& record);
 // The display steps alone, for a main record the caller has read into
 // form.current and whose number it has put into nextEntryNumber.
 bool showCurrentRecord(shell::Context& ctx, FormState& form);

@@ -20,8 +20,20 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
                   Display how) {
   double& total = ctx.state.totalValue;
   const double before = total;
-  const bool shown = how == Display::ReadEntry ? entries::showEntry(ctx, form, n)
-                                               : entries::showCurrentRecord(ctx, form);
+  bool shown = false;
+  switch (how) {
+    case Display::ReadEntry:
+      shown = entries::showEntry(ctx, form, n);
+      break;
+    case Display::Candidate:
+      // The same bytes a second read would give: nothing wrote in between.
+      shown = entries::showEntryRecord(
+          ctx, form, n, catalog::MainRecord{base::Bytes(run.candidate.begin(), run.candidate.end())});
+      break;
+    case Display::ShownRecord:
+      shown = entries::showCurrentRecord(ctx, form);
+      break;
+  }
   if (!shown) return false;
   const double added = base::readNumber(form.shownRowText[entries::firstPageFields[5].cellRow]);
   total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);

@@ -36,18 +36,19 @@ void pause(Context& ctx, SearchRun& run) {
 
 // A found entry on the monitor: on the form's first page, with its number.
 std::optional<RunEnd> showOnMonitor(Context& ctx, entries::FormState& form, SearchRun& run,
-                                    float n) {
+                                    float n, Display how) {
   entries::drawFirstPage(ctx, form);
-  if (!displayEntry(ctx, form, run, n, Display::ReadEntry))
+  if (!displayEntry(ctx, form, run, n, how))
     return RunEnd::shellEntry(Next::restartProgram);
   entries::writeEntryNumberLine(ctx, n);
   return std::nullopt;
 }
 
-// foundEntry for entry n. Sets `waitForUser` when the entry is shown on the
-// monitor and the user's keys decide how the run goes on.
+// foundEntry for entry n, put on the form as `how` says. Sets `waitForUser`
+// when the entry is shown on the monitor and the user's keys decide how the
+// run goes on.
 std::optional<RunEnd> foundEntry(Context& ctx, entries::FormState& form, SearchRun& run, float n,
-                                 bool& waitForUser) {
+                                 Display how, bool& waitForUser) {
   auto& s = ctx.state;
   auto& scr = ctx.screen;
   if (s.pageMode == shell::PageMode::SeveralPages) scr.setPages(1, 1);
@@ -66,9 +67,9 @@ std::optional<RunEnd> foundEntry(Context& ctx, entries::FormState& form, SearchR
   if (run.kind == RunKind::Normal && !run.criteria.anyGiven()) return RunEnd::openScreen();
   if (run.device == OutputDevice::Monitor) {
     waitForUser = true;
-    return showOnMonitor(ctx, form, run, n);
+    return showOnMonitor(ctx, form, run, n, how);
   }
-  if (auto end = outputEntry(ctx, form, run, n, Display::ReadEntry)) return end;
+  if (auto end = outputEntry(ctx, form, run, n, how)) return end;
   scr.showCursor(false);
   entries::writeEntryNumberLine(ctx, n);
   return std::nullopt;
@@ -109,7 +110,7 @@ std::variant<Direction, RunEnd> awaitUser(Context& ctx, entries::FormState& form
       case keys::F5:
         if (!entries::saveEntry(ctx, form)) return RunEnd::shellEntry(Next::showMainMenu);
         run.walk->afterSave(ctx, run);
-        if (auto end = showOnMonitor(ctx, form, run, n)) return *end;
+        if (auto end = showOnMonitor(ctx, form, run, n, Display::ReadEntry)) return *end;
         break;
       default:
         break;
@@ -184,8 +185,10 @@ RunEnd runWalk(Context& ctx, entries::FormState& form, SearchRun& run) {
         break;
     }
     searchingShown = false;
+    // A checked candidate's record is in hand; an index listing's is not.
+    const Display how = step.kind == WalkStep::Candidate ? Display::Candidate : Display::ReadEntry;
     bool waitForUser = false;
-    if (auto end = foundEntry(ctx, form, run, step.entry, waitForUser)) return *end;
+    if (auto end = foundEntry(ctx, form, run, step.entry, how, waitForUser)) return *end;
     if (!waitForUser) continue;
     auto next = awaitUser(ctx, form, run, step.entry);
     if (const RunEnd* end = std::get_if<RunEnd>(&next)) return *end;
