@@ -97,6 +97,17 @@ void Screen::printChar(std::uint8_t ch) {
 }
 
 void Screen::print(std::string_view text) {
+  // The common case, a text that fits on the row without a bell, goes in as
+  // one copy: reports pass every found entry's fields through here.
+  const auto room = static_cast<std::size_t>(Columns - column_ + 1);
+  if (text.empty()) return;
+  if (column_ <= Columns && text.size() <= room && text.find('\a') == std::string_view::npos) {
+    Cell* out = &at(active_, row_, column_);
+    for (char c : text) *out++ = Cell{static_cast<std::uint8_t>(c), attr_};
+    column_ += static_cast<int>(text.size());
+    touch();
+    return;
+  }
   for (char c : text) printChar(static_cast<std::uint8_t>(c));
 }
 

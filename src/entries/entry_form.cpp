@@ -81,13 +81,15 @@ void printCells(Context& ctx, const FormState& form, const FieldSpec& f) {
 
 // Puts a stored field into its cells through the filter, and records what was shown.
 void fillCells(FormState& form, const FieldSpec& f, const std::string& stored) {
-  std::string& shown = form.shownRowText[static_cast<std::size_t>(f.cellRow)];
-  for (int c = f.first; c <= f.last; ++c) {
-    std::size_t i = static_cast<std::size_t>(c - f.first);
-    std::uint8_t ch = shownCharacter(i < stored.size() ? static_cast<std::uint8_t>(stored[i]) : 0);
+  char shown[CellColumns + 1];
+  std::size_t length = 0;
+  for (int c = f.first, last = f.last; c <= last; ++c, ++length) {
+    const std::uint8_t ch =
+        shownCharacter(length < stored.size() ? static_cast<std::uint8_t>(stored[length]) : 0);
     form.cells.set(f.cellRow, c, ch);
-    shown += static_cast<char>(ch);
+    shown[length] = static_cast<char>(ch);
   }
+  form.shownRowText[static_cast<std::size_t>(f.cellRow)].append(shown, length);
 }
 
 // A cleared page with the title bar and, except for search criteria, the entry number.
