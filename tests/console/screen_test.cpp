@@ -1,5 +1,5 @@
-// The screen model's line ends and scrolling: all 25 rows scroll, and only a
-// line end (or a wrap) on row 25 scrolls them.
+// The screen model's printing, line ends and scrolling: all 25 rows scroll,
+// and only a line end (or a wrap) on row 25 scrolls them.
 #include "console/screen.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +72,29 @@ TEST(ScreenScrolling, TextWrappingPastColumn80OfRow25Scrolls) {
   EXPECT_EQ(rowOf(s, 25), "y");
   EXPECT_EQ(s.row(), 25);
   EXPECT_EQ(s.column(), 2);
+}
+
+TEST(ScreenPrinting, TextPastColumn80GoesOnAtTheNextRow) {
+  Screen s;
+  s.color(14, 1);
+  s.printAt(3, 78, "abcde");
+  EXPECT_EQ(rowOf(s, 3).substr(77), "abc");
+  EXPECT_EQ(rowOf(s, 4), "de");
+  EXPECT_EQ(s.row(), 4);
+  EXPECT_EQ(s.column(), 3);
+  EXPECT_EQ(s.cell(s.activePage(), 4, 2), (Cell{'e', makeAttribute(14, 1)}));
+  s.printAt(5, 79, "fg");  // exactly to the row's end: the wrap stays pending
+  EXPECT_EQ(s.row(), 5);
+  s.print("h");
+  EXPECT_EQ(rowOf(s, 6), "h");
+}
+
+TEST(ScreenPrinting, ABellInATextSoundsAndTakesNoCell) {
+  Screen s;
+  s.printAt(2, 1, "a\ab\a");
+  EXPECT_EQ(rowOf(s, 2), "ab");
+  EXPECT_EQ(s.bellCount(), 2);
+  EXPECT_EQ(s.column(), 3);
 }
 
 TEST(ScreenScrolling, OnlyTheActivePageScrolls) {
