@@ -5,7 +5,6 @@
 // new ones. An add that finds the disk full changes nothing.
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "ndx_cut_support.h"
+#include "support/file_size_cap.h"
 
 namespace {
 
@@ -152,29 +152,6 @@ TEST_F(CrashTest, BuildStoppedBeforeAnyWrite) {
   }
 }
 
-// Caps the size of files this process may write, with SIGXFSZ ignored, so
-// that growing a file fails with EFBIG: a disk that is full.
-class FileSizeCap {
- public:
-  explicit FileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &oldAction_);
-    rlimit capped = old_;
-    capped.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &capped);
-  }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    sigaction(SIGXFSZ, &oldAction_, nullptr);
-  }
-
- private:
-  rlimit old_{};
-  struct sigaction oldAction_ {};
-};
-
 // Adds whose splits need blocks beyond the end of a full disk give 61 and
 // change nothing; those that find spare blocks go through. Once there is
 // room, the same handle adds the refused ones.
@@ -193,7 +170,7 @@ TEST_F(CrashTest, AddsOnAFullDiskChangeNothing) {
   std::vector<Change> refused;
   std::mt19937 rng(5);
   {
-    FileSizeCap cap(fs::file_size(dir_ / "WORK.NDX"));
+    testing_support::FileSizeCap cap(fs::file_size(dir_ / "WORK.NDX"));
     for (std::uint32_t record = 5000; record < 5060; ++record) {
       Change c{true, pad("K" + std::to_string(rng() % 150), kKeyLength), record};
       std::int16_t rc = index.addKey(h, c.key, c.record);

@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 
 #include "base/dos_error.h"
 #include "temp_dir.h"
+#include "support/file_size_cap.h"
 
 namespace platform {
 namespace {
@@ -99,34 +98,10 @@ TEST_F(RecordFileTest, MissingDirectoryIsPathNotFound) {
   EXPECT_FALSE(file.isOpen());
 }
 
-// Caps the size of files this process may write, with SIGXFSZ ignored so that
-// writing past the cap fails with EFBIG instead of ending the process: a disk
-// that fills up at `bytes`.
-class FileSizeCap {
- public:
-  explicit FileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &oldAction_);
-    rlimit capped = old_;
-    capped.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &capped);
-  }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    sigaction(SIGXFSZ, &oldAction_, nullptr);
-  }
-
- private:
-  rlimit old_{};
-  struct sigaction oldAction_ {};
-};
-
 TEST_F(RecordFileTest, DiskFullLeavesNoPartialRecord) {
   file.open(files, "STAMPS.DAT", Length);
   {
-    FileSizeCap cap(7 * Length + 48);
+    testing_support::FileSizeCap cap(7 * Length + 48);
     for (std::uint32_t n = 1; n <= 7; ++n) file.write(n, filled(static_cast<std::uint8_t>(n)));
     // Record 8 would fit only in part, record 9 not at all.
     EXPECT_EQ(errorOf([&] { file.write(8, filled(8)); }), 61);
@@ -149,7 +124,7 @@ TEST_F(RecordFileTest, AWriteStoppedPartWayIsUndone) {
   for (std::uint32_t n = 1; n <= 6; ++n) file.write(n, filled(static_cast<std::uint8_t>(n)));
   const std::string stored = readFile(dir / "STAMPS.DAT");
   {
-    FileSizeCap cap(4 * Length + 50);  // inside record 5
+    testing_support::FileSizeCap cap(4 * Length + 50);  // inside record 5
     EXPECT_EQ(errorOf([&] { file.write(5, filled('x')); }), 61);
     EXPECT_EQ(errorOf([&] { file.write(6, filled('x')); }), 61);
   }
@@ -157,7 +132,7 @@ TEST_F(RecordFileTest, AWriteStoppedPartWayIsUndone) {
   // The last record stored only in part: the write extends the file too.
   writeFile(dir / "STAMPS.DAT", stored.substr(0, 5 * Length + 20));
   {
-    FileSizeCap cap(5 * Length + 60);
+    testing_support::FileSizeCap cap(5 * Length + 60);
     EXPECT_EQ(errorOf([&] { file.write(6, filled('y')); }), 61);
   }
   EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored.substr(0, 5 * Length + 20));
@@ -179,7 +154,7 @@ TEST_F(RecordFileTest, RunsReadAndWriteWholeRecordsTogether) {
   EXPECT_EQ(errorOf([&] { file.readRun(0, three); }), 63);
   const std::string stored = readFile(dir / "STAMPS.DAT");
   {
-    FileSizeCap cap(4 * Length + 10);  // the run would end past it
+    testing_support::FileSizeCap cap(4 * Length + 10);  // the run would end past it
     EXPECT_EQ(errorOf([&] { file.writeRun(2, base::Bytes(4 * Length, 'z')); }), 61);
   }
   EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored) << "overwritten and added bytes undone";

@@ -11,7 +11,6 @@
 // so each save splits a leaf of every index, and the first also the root:
 // splits at two levels in all three indexes within six saves.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include "support/chain_check.h"
 #include "support/entry_records.h"
 #include "support/write_counter.h"
+#include "support/file_size_cap.h"
 
 namespace {
 
@@ -254,31 +254,6 @@ TEST(CrashSession, AKillAtAnyWriteLosesNothingSaved) {
 
 enum class Fault { DiskFull, MediaError, FileSizeLimit };
 
-// A file-size limit for this process, with SIGXFSZ ignored so that a write
-// past it fails with EFBIG, until the guard goes.
-class FileSizeLimit {
- public:
-  FileSizeLimit() {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &oldAction_);
-  }
-  void set(rlim_t bytes) {
-    rlimit capped = old_;
-    capped.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &capped);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    sigaction(SIGXFSZ, &oldAction_, nullptr);
-  }
-
- private:
-  rlimit old_{};
-  struct sigaction oldAction_ {};
-};
-
 // The limit set at a write: what lies below it is still written (header and
 // settings records, index headers), what lies beyond fails.
 constexpr rlim_t LimitBytes = 512;
@@ -331,7 +306,7 @@ TEST_P(FaultSession, AFailedWriteLosesNothingAndTheCatalogueGoesOn) {
     copyStartingCatalogue(p);
     CountedWrite failed;
     {
-      FileSizeLimit limit;
+      testing_support::FileSizeCap limit;
       countWrites(p, [&](const CountedWrite& w) {
         if (w.number < at || failed.number != 0) return 0;
         if (fault == Fault::FileSizeLimit) {

@@ -3,8 +3,6 @@
 #include "search/report_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <map>
@@ -13,6 +11,7 @@
 #include "base/dos_error.h"
 #include "support/temp_dir.h"
 #include "support/read_all.h"
+#include "support/file_size_cap.h"
 
 namespace search {
 namespace {
@@ -155,33 +154,10 @@ TEST_F(ReportFileTest, TheFaultHookSeesOpenEveryLineAndClose) {
   }
 }
 
-// A disk that fills up at `bytes`, with SIGXFSZ ignored so that the write
-// fails with EFBIG instead of ending the process.
-class FileSizeCap {
- public:
-  explicit FileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &oldAction_);
-    rlimit capped = old_;
-    capped.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &capped);
-  }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    sigaction(SIGXFSZ, &oldAction_, nullptr);
-  }
-
- private:
-  rlimit old_{};
-  struct sigaction oldAction_ {};
-};
-
 TEST_F(ReportFileTest, AFullDiskIsError61OnceAndTheFileCanBeClosed) {
   report.open(files, "FULL.DOC");
   {
-    FileSizeCap cap(1000);
+    testing_support::FileSizeCap cap(1000);
     for (int i = 0; i < 30; ++i) report.writeLine(std::string(48, 'x'));
     EXPECT_EQ(errorOf([&] { report.flush(); }), 61);
     EXPECT_EQ(errorOf([&] { report.flush(); }), 0);  // the failed output was dropped
