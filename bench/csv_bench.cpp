@@ -20,14 +20,8 @@
 //
 // usage: bench-csv [--entries N] [--dir FOLDER] [--keep]   (default 1000000,
 // $TMPDIR; --keep leaves the catalogues and the file in their folder)
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,28 +30,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "catalog/header_file.h"
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
+#include "catalog/settings_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "utility/work.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void die(const std::string& why) {
-  std::fprintf(stderr, "bench-csv: %s\n", why.c_str());
-  std::exit(1);
-}
-
-platform::EnvLookup noEnv() {
-  return [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
-}
 
 void writeChunk(std::ofstream& out, base::Bytes& chunk, bool force) {
   if (!force && chunk.size() < (1u << 20)) return;
@@ -68,7 +52,7 @@ void writeChunk(std::ofstream& out, base::Bytes& chunk, bool force) {
 
 // The header of a catalogue at the Advanced level, and the index switch on.
 void startCatalogue(const fs::path& dir, double count, float last, float memoNext) {
-  platform::FileSystem files(dir, noEnv());
+  platform::FileSystem files(dir, bench::noEnv());
   platform::RecordFile header;
   header.open(files, "STAMPS.MDR", catalog::header::RecordLength);
   catalog::storeLevel(header, 3);
@@ -76,10 +60,8 @@ void startCatalogue(const fs::path& dir, double count, float last, float memoNex
   catalog::storeLastEntry(header, last);
   catalog::storeMemoNextRecord(header, memoNext);
   platform::RecordFile settings;
-  settings.open(files, "CATSETUP.SET", 22);
-  base::Bytes rec2(22, 0);
-  base::putWord(rec2, 0, 1);
-  settings.write(2, rec2);
+  settings.open(files, catalog::settings::FileName, catalog::settings::RecordLength);
+  catalog::storeIndexFlag(settings, true);
 }
 
 // `count` saved entries, chained, with second pages; one in twenty has a
@@ -140,57 +122,6 @@ void makeCatalogue(const fs::path& dir, std::uint32_t count) {
   startCatalogue(dir, count, static_cast<float>(count), static_cast<float>(memoNext));
 }
 
-struct Measure {
-  double seconds;
-  long peakKb;
-};
-
-// Runs `work` in a child process: its time (measured there) and peak memory.
-Measure inChild(const std::function<void()>& work) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) die("pipe failed");
-  std::fflush(stdout);
-  pid_t child = fork();
-  if (child < 0) die("fork failed");
-  if (child == 0) {
-    close(pipeEnds[0]);
-    auto start = Clock::now();
-    work();
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (write(pipeEnds[1], &seconds, sizeof seconds) != sizeof seconds) _exit(2);
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  double seconds = 0;
-  if (read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
-  close(pipeEnds[0]);
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      seconds < 0)
-    die("a measured run failed");
-  return Measure{seconds, usage.ru_maxrss};
-}
-
-// `cat` of `files` into `to`.
-void runCat(const std::vector<fs::path>& files, const std::string& to) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, to.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> args = {"cat"};
-  for (const auto& f : files) args.push_back(f.string());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) != 0) die("no cat");
-  int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("cat failed");
-}
-
 utility::WorkOptions budget(std::size_t bytes) {
   utility::WorkOptions o;
   o.sortBudget = bytes;
@@ -198,7 +129,7 @@ utility::WorkOptions budget(std::size_t bytes) {
 }
 
 void expectDone(const utility::WorkResult& r) {
-  if (r.outcome != utility::Outcome::Done) die(r.message);
+  if (r.outcome != utility::Outcome::Done) bench::fail(r.message);
 }
 
 // An empty catalogue at the Advanced level with its (empty) indexes on.
@@ -207,7 +138,7 @@ void emptyCatalogue(const fs::path& dir) {
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
   startCatalogue(dir, 0, 1, 1);
-  platform::FileSystem files(dir, noEnv());
+  platform::FileSystem files(dir, bench::noEnv());
   expectDone(utility::rebuildIndexes(files, budget(std::size_t{64} << 20)));
 }
 
@@ -234,15 +165,15 @@ int main(int argc, char** argv) {
     else if (a == "--dir" && i + 1 < argc)
       base = argv[++i];
     else
-      die("usage: bench-csv [--entries N] [--dir FOLDER] [--keep]");
+      bench::fail("usage: bench-csv [--entries N] [--dir FOLDER] [--keep]");
   }
   std::string pattern = (base / "bench-csv-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + base.string());
+  if (!mkdtemp(pattern.data())) bench::fail("cannot make a folder in " + base.string());
   const fs::path top = pattern;
   const fs::path source = top / "source", target = top / "target", large = top / "large";
   fs::create_directories(source);
   std::printf("catalogue of %u entries in %s\n", entries, source.c_str());
-  inChild([&] { makeCatalogue(source, entries); });
+  bench::inChild([&] { makeCatalogue(source, entries); });
   const fs::path csv = source / "ALL.CSV";
   std::vector<fs::path> read;
   for (const char* name : {"STAMPS.DAT", "STAMPS.DA2", "STAMPS.MEM", "STAMPS.MDR"})
@@ -257,47 +188,47 @@ int main(int argc, char** argv) {
 
   constexpr std::size_t Default = std::size_t{64} << 20, Small = std::size_t{8} << 20;
   std::vector<Turn> turns = {
-      {"cat of the files to /dev/null", {}, [&] { runCat(read, "/dev/null"); }},
-      {"cat of the files to a file", {}, [&] { runCat(read, (source / "CAT.OUT").string()); }},
+      {"cat of the files to /dev/null", {}, [&] { bench::runCat(read, "/dev/null"); }},
+      {"cat of the files to a file", {}, [&] { bench::runCat(read, (source / "CAT.OUT").string()); }},
       {"export",
        {},
        [&] {
-         platform::FileSystem files(source, noEnv());
+         platform::FileSystem files(source, bench::noEnv());
          expectDone(utility::exportEntries(files, csv, false, budget(Default)));
        }},
       {"import into an empty catalogue", [&] { emptyCatalogue(target); },
        [&] {
-         platform::FileSystem files(target, noEnv());
+         platform::FileSystem files(target, bench::noEnv());
          expectDone(utility::importEntries(files, csv, budget(Default)));
        }},
       {"rebuild of the same entries",
        {},
        [&] {
-         platform::FileSystem files(target, noEnv());
+         platform::FileSystem files(target, bench::noEnv());
          expectDone(utility::rebuildIndexes(files, budget(Default)));
        }},
       {"import, 8 MiB sort budget", [&] { emptyCatalogue(large); },
        [&] {
-         platform::FileSystem files(large, noEnv());
+         platform::FileSystem files(large, bench::noEnv());
          expectDone(utility::importEntries(files, csv, budget(Small)));
        }},
       {"import of 1,000 into the large one",
        {},
        [&] {
-         platform::FileSystem files(large, noEnv());
+         platform::FileSystem files(large, bench::noEnv());
          expectDone(utility::importEntries(files, top / "SMALL.CSV", budget(Default)));
        }},
   };
-  inChild([&] {  // the export first, so the imports have a file (in a child, so that
+  bench::inChild([&] {  // the export first, so the imports have a file (in a child, so that
                  // the threads it used leave no memory in this process)
-    platform::FileSystem files(source, noEnv());
+    platform::FileSystem files(source, bench::noEnv());
     expectDone(utility::exportEntries(files, csv, false, budget(Default)));
     makeSmallFile();
   });
   for (int round = 0; round < 3; ++round) {
     for (Turn& t : turns) {
-      if (t.before) inChild(t.before);
-      Measure m = inChild(t.work);
+      if (t.before) bench::inChild(t.before);
+      bench::Measure m = bench::inChild(t.work);
       t.best = std::min(t.best, m.seconds);
       t.peakKb = std::max(t.peakKb, m.peakKb);
     }

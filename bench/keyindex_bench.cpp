@@ -24,21 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "index/key_index.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-[[noreturn]] void die(const std::string& why) {
-  std::fprintf(stderr, "bench-keyindex: %s\n", why.c_str());
-  std::exit(1);
-}
+using bench::Clock;
+using bench::since;
 
 std::vector<std::string> randomKeys(std::size_t n) {
   std::mt19937_64 rng(20240611);
@@ -57,13 +50,13 @@ class KeyIndexSide {
       : index_([dir](const std::string& name) { return dir / name; }) {
     ndx::CreateOptions c;
     c.keyLength = 8;
-    if (index_.open("ADDED", 1, h_, nullptr, &c)) die("cannot create the index");
+    if (index_.open("ADDED", 1, h_, nullptr, &c)) bench::fail("cannot create the index");
   }
   ~KeyIndexSide() { index_.close(h_); }
 
   void add(const std::vector<std::string>& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (index_.addKey(h_, keys[i], static_cast<double>(i + 1))) die("addKey failed");
+      if (index_.addKey(h_, keys[i], static_cast<double>(i + 1))) bench::fail("addKey failed");
     }
   }
   void find(const std::vector<std::string>& keys, const std::vector<std::size_t>& probes) {
@@ -72,7 +65,7 @@ class KeyIndexSide {
     for (std::size_t i : probes) {
       key = keys[i];
       if (index_.seek(h_, ndx::op::Find, key, record) || record != static_cast<double>(i + 1))
-        die("a key was not found");
+        bench::fail("a key was not found");
     }
   }
   std::size_t walk() {
@@ -97,7 +90,7 @@ class KeyIndexSide {
 
 void exec(sqlite3* db, const char* sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) die(error ? error : sql);
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) bench::fail(error ? error : sql);
 }
 
 // The peer: a table with an index on (key, rec), so finds and ordered steps
@@ -105,7 +98,7 @@ void exec(sqlite3* db, const char* sql) {
 class SqliteSide {
  public:
   explicit SqliteSide(const fs::path& dir) {
-    if (sqlite3_open((dir / "peer.sqlite").c_str(), &db_) != SQLITE_OK) die("cannot open SQLite");
+    if (sqlite3_open((dir / "peer.sqlite").c_str(), &db_) != SQLITE_OK) bench::fail("cannot open SQLite");
     exec(db_, "PRAGMA synchronous=OFF");
     exec(db_, "CREATE TABLE entries(key BLOB NOT NULL, rec INTEGER NOT NULL)");
     exec(db_, "CREATE INDEX entries_key ON entries(key, rec)");
@@ -118,7 +111,7 @@ class SqliteSide {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       sqlite3_bind_blob(insert, 1, keys[i].data(), 8, SQLITE_STATIC);
       sqlite3_bind_int64(insert, 2, static_cast<sqlite3_int64>(i + 1));
-      if (sqlite3_step(insert) != SQLITE_DONE) die(sqlite3_errmsg(db_));
+      if (sqlite3_step(insert) != SQLITE_DONE) bench::fail(sqlite3_errmsg(db_));
       sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
@@ -130,7 +123,7 @@ class SqliteSide {
       sqlite3_bind_blob(find, 1, keys[i].data(), 8, SQLITE_STATIC);
       if (sqlite3_step(find) != SQLITE_ROW ||
           std::memcmp(sqlite3_column_blob(find, 0), keys[i].data(), 8))
-        die("SQLite did not find a key");
+        bench::fail("SQLite did not find a key");
       volatile double record = static_cast<double>(sqlite3_column_int64(find, 1));
       (void)record;
       sqlite3_reset(find);
@@ -154,7 +147,7 @@ class SqliteSide {
  private:
   sqlite3_stmt* prepare(const char* sql) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) die(sqlite3_errmsg(db_));
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) bench::fail(sqlite3_errmsg(db_));
     return s;
   }
   sqlite3* db_ = nullptr;
@@ -172,11 +165,11 @@ double bulkBuild(const fs::path& dir, const std::vector<std::string>& keys) {
   ndx::CreateOptions c;
   c.keyLength = 8;
   int h = 0;
-  if (index.open("BUILT", 1, h, nullptr, &c)) die("cannot create the index");
+  if (index.open("BUILT", 1, h, nullptr, &c)) bench::fail("cannot create the index");
   std::vector<ndx::KeyEntry> entries(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) entries[i] = {keys[i], static_cast<double>(i + 1)};
   double t = timed([&] {
-    if (index.build(h, entries)) die("build failed");
+    if (index.build(h, entries)) bench::fail("build failed");
   });
   index.close(h);
   return t;
@@ -195,10 +188,10 @@ int main(int argc, char** argv) {
     else if (a == "--dir" && i + 1 < argc)
       parent = argv[++i];
     else
-      die("usage: bench-keyindex [--keys N] [--dir FOLDER]");
+      bench::fail("usage: bench-keyindex [--keys N] [--dir FOLDER]");
   }
   std::string pattern = (parent / "bench-keyindex-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + parent.string());
+  if (!mkdtemp(pattern.data())) bench::fail("cannot make a folder in " + parent.string());
   fs::path dir = pattern;
 
   std::vector<std::string> keys = randomKeys(n);
@@ -220,10 +213,10 @@ int main(int argc, char** argv) {
     std::size_t a = 0, b = 0;
     oursWalk = std::min(oursWalk, timed([&] { a = ours.walk(); }));
     peerWalk = std::min(peerWalk, timed([&] { b = peer.walk(); }));
-    if (a != n || b != n) die("a walk missed entries");
+    if (a != n || b != n) bench::fail("a walk missed entries");
   }
   ndx::CheckReport report = ours.check();
-  if (!report.ok) die("the index fails its check: " + report.fault);
+  if (!report.ok) bench::fail("the index fails its check: " + report.fault);
   std::printf("KeyIndex: %llu entries, %u levels, %u blocks\n",
               static_cast<unsigned long long>(report.entries), report.depth, report.blocks);
   double bulk = bulkBuild(dir, keys);

@@ -29,14 +29,9 @@
 //
 // usage: bench-search [--entries N] [--dir FOLDER] [--indexed]   (default $TMPDIR)
 //        --indexed: only the runs with the indexes
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +41,7 @@
 
 #include "base/dos_error.h"
 #include "base/numbers.h"
+#include "bench_support.h"
 #include "catalog/catalog.h"
 #include "catalog/entry_keys.h"
 #include "catalog/header_file.h"
@@ -65,26 +61,14 @@
 #include "shell/context.h"
 #include "shell/shell_loop.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::since;
 
-// The benchmark's folder, removed also when it fails (it holds 400 MB).
+// The benchmark's folder, removed at exit, also when it fails (it holds 400 MB).
 fs::path folder;
-
-[[noreturn]] void die(const std::string& why) {
-  std::fprintf(stderr, "bench-search: %s\n", why.c_str());
-  std::error_code ec;
-  if (!folder.empty()) fs::remove_all(folder, ec);
-  std::exit(1);
-}
-
-double since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Entries "C<n>", country "LAND<n % 1000>", type "T<n % 10>": every country
 // holds LAND, no type holds QQQ, no field holds ZZZ.
@@ -110,8 +94,8 @@ void buildCatalogue(const fs::path& dir, std::size_t n) {
     dat.write(reinterpret_cast<const char*>(r.bytes.data()), catalog::MainRecordLength);
     da2.write(reinterpret_cast<const char*>(p.bytes.data()), catalog::SecondPageRecordLength);
   }
-  if (!dat || !da2) die("cannot write the catalogue");
-  platform::FileSystem files(dir, [](std::string_view) { return std::nullopt; });
+  if (!dat || !da2) bench::fail("cannot write the catalogue");
+  platform::FileSystem files(dir, bench::noEnv());
   platform::RecordFile header;
   header.open(files, "STAMPS.MDR", catalog::header::RecordLength);
   catalog::storeLevel(header, static_cast<std::int16_t>(catalog::OperatingLevel::Advanced));
@@ -139,34 +123,16 @@ void buildIndexes(const fs::path& dir, std::size_t n) {
     int handle = 0;
     if (kit.open(names[catalog::indexSlot(k)], 1, handle, nullptr, &create) != 0 ||
         kit.build(handle, entries) != 0 || kit.close(handle) != 0)
-      die("cannot build the index " + std::string(names[catalog::indexSlot(k)]));
+      bench::fail("cannot build the index " + std::string(names[catalog::indexSlot(k)]));
   }
-  platform::FileSystem files(dir, [](std::string_view) { return std::nullopt; });
+  platform::FileSystem files(dir, bench::noEnv());
   platform::RecordFile settings;
   settings.open(files, catalog::settings::FileName, catalog::settings::RecordLength);
   catalog::storeIndexFlag(settings, true);
 }
 
 // The seconds `cat` takes to copy `files` to /dev/null.
-double timeCat(const std::vector<fs::path>& files) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"cat"};
-  for (const auto& f : files) args.push_back(f.string());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) != 0) die("no cat");
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double t = since(start);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("cat failed");
-  return t;
-}
+double timeCat(const std::vector<fs::path>& files) { return bench::runCat(files, "/dev/null"); }
 
 long statusKb(const char* field) {
   std::ifstream in("/proc/self/status");
@@ -219,15 +185,15 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
   resetPeak();
   try {
     shell::runProgram(ctx);
-    die("the program ended before the search did");
+    bench::fail("the program ended before the search did");
   } catch (const console::ScriptEnded&) {
   }
   const double t = since(start);
   const long peak = statusKb("VmHWM");
   if (screen.rowText(endRow).find(end) == std::string::npos)
-    die("the search did not come to its end:\n" + screen.dump());
+    bench::fail("the search did not come to its end:\n" + screen.dump());
   if (!expect.empty() && screen.rowText(19).find(expect) == std::string::npos)
-    die("unexpected total: " + screen.rowText(19));
+    bench::fail("unexpected total: " + screen.rowText(19));
   return {t, peak - before};
 }
 
@@ -354,18 +320,20 @@ int main(int argc, char** argv) {
     else if (a == "--indexed")
       indexedOnly = true;
     else
-      die("usage: bench-search [--entries N] [--dir FOLDER] [--indexed]");
+      bench::fail("usage: bench-search [--entries N] [--dir FOLDER] [--indexed]");
   }
   std::string pattern = (parent / "bench-search-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + parent.string());
+  if (!mkdtemp(pattern.data())) bench::fail("cannot make a folder in " + parent.string());
   const fs::path dir = pattern;
   folder = dir;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  });
   std::printf("%zu entries at the Advanced level, folder %s\n", n, dir.c_str());
   buildCatalogue(dir, n);
   (void)timeCat({dir / "STAMPS.DAT", dir / "STAMPS.DA2"});  // in the page cache from here on
   if (!indexedOnly) sequentialPeers(dir, n);
   indexedPeers(dir, n);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
   return 0;
 }

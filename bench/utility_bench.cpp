@@ -13,12 +13,8 @@
 //
 // usage: bench-utility [--entries N] [--dir FOLDER]   (default 1000000, $TMPDIR)
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,10 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "catalog/entry_keys.h"
 #include "catalog/header_file.h"
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
+#include "catalog/settings_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "utility/key_sorter.h"
@@ -40,16 +38,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void die(const std::string& why) {
-  std::fprintf(stderr, "bench-utility: %s\n", why.c_str());
-  std::exit(1);
-}
-
-platform::EnvLookup noEnv() {
-  return [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
-}
 
 // A catalogue of `count` saved entries, chained and counted; one in a
 // hundred has a memo; the indexes are on. Written in big sequential writes.
@@ -98,23 +86,21 @@ void makeCatalogue(const fs::path& dir, std::uint32_t count) {
              static_cast<std::streamsize>(chunk.size()));
   main.close();
   memo.close();
-  platform::FileSystem files(dir, noEnv());
+  platform::FileSystem files(dir, bench::noEnv());
   platform::RecordFile header;
   header.open(files, "STAMPS.MDR", catalog::header::RecordLength);
   catalog::storeEntryCount(header, count);
   catalog::storeLastEntry(header, static_cast<float>(count));
   catalog::storeMemoNextRecord(header, static_cast<float>(memoNext));
   platform::RecordFile settings;
-  settings.open(files, "CATSETUP.SET", 22);
-  base::Bytes rec2(22, 0);
-  base::putWord(rec2, 0, 1);
-  settings.write(2, rec2);
+  settings.open(files, catalog::settings::FileName, catalog::settings::RecordLength);
+  catalog::storeIndexFlag(settings, true);
 }
 
 // The peer: every record read through the record file, its three keys
 // packed and each set sorted in memory.
 void readAndSort(const fs::path& dir) {
-  platform::FileSystem files(dir, noEnv());
+  platform::FileSystem files(dir, bench::noEnv());
   platform::RecordFile main;
   main.open(files, "STAMPS.DAT", catalog::MainRecordLength);
   std::array<std::vector<utility::KeyItem>, 3> keys;
@@ -130,40 +116,7 @@ void readAndSort(const fs::path& dir) {
     }
   }
   for (auto& k : keys) std::sort(k.begin(), k.end());
-  if (keys[0].empty()) die("no keys read");
-}
-
-struct Measure {
-  double seconds;
-  long peakKb;
-};
-
-// Runs `work` in a child process: its time (measured there) and its peak
-// memory.
-Measure inChild(const std::function<void()>& work) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) die("pipe failed");
-  std::fflush(stdout);
-  pid_t child = fork();
-  if (child < 0) die("fork failed");
-  if (child == 0) {
-    close(pipeEnds[0]);
-    auto start = Clock::now();
-    work();
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (write(pipeEnds[1], &seconds, sizeof seconds) != sizeof seconds) _exit(2);
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  double seconds = 0;
-  if (read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
-  close(pipeEnds[0]);
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      seconds < 0)
-    die("a measured run failed");
-  return Measure{seconds, usage.ru_maxrss};
+  if (keys[0].empty()) bench::fail("no keys read");
 }
 
 struct Turn {
@@ -191,22 +144,22 @@ int main(int argc, char** argv) {
     else if (a == "--dir" && i + 1 < argc)
       base = argv[++i];
     else
-      die("usage: bench-utility [--entries N] [--dir FOLDER]");
+      bench::fail("usage: bench-utility [--entries N] [--dir FOLDER]");
   }
   std::string pattern = (base / "bench-utility-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) die("cannot make a folder in " + base.string());
+  if (!mkdtemp(pattern.data())) bench::fail("cannot make a folder in " + base.string());
   const fs::path dir = pattern;
   std::printf("catalogue of %u entries in %s\n", entries, dir.c_str());
-  inChild([&] { makeCatalogue(dir, entries); });
+  bench::inChild([&] { makeCatalogue(dir, entries); });
 
   constexpr std::size_t Small = std::size_t{8} << 20;
   auto run = [&dir](utility::WorkResult (*work)(platform::FileSystem&, const utility::WorkOptions&,
                                                 const utility::Progress&),
                     std::size_t bytes) {
     return [&dir, work, bytes] {
-      platform::FileSystem files(dir, noEnv());
+      platform::FileSystem files(dir, bench::noEnv());
       utility::WorkResult r = work(files, budget(bytes), {});
-      if (r.outcome != utility::Outcome::Done || !r.findings.empty()) die(r.message);
+      if (r.outcome != utility::Outcome::Done || !r.findings.empty()) bench::fail(r.message);
     };
   };
   std::vector<Turn> turns = {
@@ -219,7 +172,7 @@ int main(int argc, char** argv) {
   turns[1].work();  // the indexes exist before the first check
   for (int round = 0; round < 3; ++round) {
     for (Turn& t : turns) {
-      Measure m = inChild(t.work);
+      bench::Measure m = bench::inChild(t.work);
       t.best = std::min(t.best, m.seconds);
       t.peakKb = std::max(t.peakKb, m.peakKb);
     }
