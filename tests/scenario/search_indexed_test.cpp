@@ -25,6 +25,14 @@ class IndexedSearch : public ::testing::Test {
   }
   // The entry number the form shows at row 1.
   std::string shown() { return p.text(1, 60, 18); }
+  // A program of its own with `entries` stored and indexed: each run of a
+  // script that saves starts from the stored entries again.
+  static std::unique_ptr<CatalogueProgram> indexedProgram(const std::vector<MainFields>& entries) {
+    auto q = std::make_unique<CatalogueProgram>();
+    storeEntries(*q, entries);
+    indexEntries(*q, entries);
+    return q;
+  }
   CatalogueProgram p;
 };
 
@@ -210,9 +218,7 @@ TEST_F(IndexedSearch, F2StepsBackwardsAndTheSearchGoesOnFromThere) {
 TEST_F(IndexedSearch, F5ThenF1StartsAgainAtTheFirstMatchingKey) {
   const std::string save = "3" + country("FR") + "<F6><F1><Down><Down><Down>1960<F5>";
   auto after = [&](const std::string& keys) {
-    auto q = std::make_unique<CatalogueProgram>();
-    storeEntries(*q, Countries);
-    indexEntries(*q, Countries);
+    auto q = indexedProgram(Countries);
     q->run(save + keys);
     return q;
   };
@@ -232,9 +238,7 @@ TEST_F(IndexedSearch, F5ThenF1StartsAgainAtTheFirstMatchingKey) {
 TEST_F(IndexedSearch, F5ThatChangesTheKeyRepositionsOnTheRemainingRange) {
   const std::string save = "3" + country("FR") + "<F6><Down>ITALY <F5>";
   auto after = [&](const std::string& keys) {
-    auto q = std::make_unique<CatalogueProgram>();
-    storeEntries(*q, Countries);
-    indexEntries(*q, Countries);
+    auto q = indexedProgram(Countries);
     q->run(save + keys);
     return q;
   };
@@ -254,9 +258,7 @@ TEST_F(IndexedSearch, F1StartsANewEntryWithTheTypedTexts) {
   entries.push_back({"S5", "SPAIN", "", "", "", "5"});
   entries.push_back({"S6", "SWEDEN", "", "", "", "6"});
   auto after = [&](const std::string& keys) {
-    auto q = std::make_unique<CatalogueProgram>();
-    storeEntries(*q, entries);
-    indexEntries(*q, entries);
+    auto q = indexedProgram(entries);
     storeCountAndLevel(*q, 4);  // the count of an earlier run that did not store its own
     q->run("3" + criteria({"X9", "ANCE", "", "1999"}) + "<F6><F1>" + keys);
     return q;
