@@ -141,6 +141,12 @@ std::string Screen::pageRowText(int page, int row) const {
 
 std::string Screen::rowText(int row) const { return pageRowText(visible_, row); }
 
+std::string Screen::cellBytes(int row, int column, int width) const {
+  std::string bytes;
+  for (int c = column; c < column + width; ++c) bytes += static_cast<char>(visibleCell(row, c).ch);
+  return bytes;
+}
+
 std::string Screen::dump() const {
   std::string out;
   for (int r = 1; r <= Rows; ++r) {

@@ -85,6 +85,8 @@ class Screen {
 
   // Test and diagnostic views, characters shown as UTF-8.
   std::string rowText(int row) const;  // of the visible page
+  // `width` cells of the visible row from `column`, as their code page bytes.
+  std::string cellBytes(int row, int column, int width) const;
   std::string pageRowText(int page, int row) const;
   std::string dump() const;  // the visible page, 25 lines
 

@@ -17,12 +17,6 @@
 namespace console {
 namespace {
 
-std::string cells(const Screen& s, int row, int column, int width) {
-  std::string out;
-  for (int c = column; c < column + width; ++c) out += static_cast<char>(s.visibleCell(row, c).ch);
-  return out;
-}
-
 TEST(ScreenCells, WriteTextKeepsTheCursorAndWithAttribute255TheColours) {
   Screen s;
   s.setCell(0, 5, 10, Cell{'a', 0x1E});
@@ -40,7 +34,7 @@ TEST(ScreenCells, WriteTextKeepsTheCursorAndWithAttribute255TheColours) {
   EXPECT_EQ(s.bellCount(), 0);
   s.locate(1, 79);
   WriteText(s, "ABCD", 7);  // cells beyond column 80 are left alone
-  EXPECT_EQ(cells(s, 1, 79, 2), "AB");
+  EXPECT_EQ(s.cellBytes(1, 79, 2), "AB");
   EXPECT_EQ(s.visibleCell(2, 1).ch, ' ');
 }
 
@@ -63,11 +57,11 @@ TEST(ScreenCells, ShowLinesFromAColumnAndPastTheEnds) {
   lines[3] = "0123456789";
   s.locate(4, 6);
   ShowLines(s, lines, 1, 5, 3, 5, 0x70);
-  EXPECT_EQ(cells(s, 4, 6, 5), "cdefg") << "at most `width` characters from column 3";
-  EXPECT_EQ(cells(s, 5, 6, 5), "     ") << "the first column lies beyond the line";
-  EXPECT_EQ(cells(s, 6, 6, 5), "23456");
-  EXPECT_EQ(cells(s, 7, 6, 5), "     ") << "a line past the array";
-  EXPECT_EQ(cells(s, 8, 6, 5), "     ");
+  EXPECT_EQ(s.cellBytes(4, 6, 5), "cdefg") << "at most `width` characters from column 3";
+  EXPECT_EQ(s.cellBytes(5, 6, 5), "     ") << "the first column lies beyond the line";
+  EXPECT_EQ(s.cellBytes(6, 6, 5), "23456");
+  EXPECT_EQ(s.cellBytes(7, 6, 5), "     ") << "a line past the array";
+  EXPECT_EQ(s.cellBytes(8, 6, 5), "     ");
   EXPECT_EQ(s.visibleCell(5, 8).attr, 0x70);
   EXPECT_EQ(s.visibleCell(4, 11), (Cell{' ', makeAttribute(7, 1)})) << "nothing past the width";
   EXPECT_EQ(s.visibleCell(9, 6), (Cell{' ', makeAttribute(7, 1)}));
@@ -92,15 +86,15 @@ TEST(ScreenCells, FrameStyles) {
     Screen s;
     s.printAt(4, 6, "inside");
     DrawFrame(s, {3, 5, 6, 12}, static_cast<FrameStyle>(c.style), 0x1F);
-    std::string corners = base::cp437ToUtf8(cells(s, 3, 5, 1) + cells(s, 3, 12, 1) +
-                                            cells(s, 6, 5, 1) + cells(s, 6, 12, 1));
+    std::string corners = base::cp437ToUtf8(s.cellBytes(3, 5, 1) + s.cellBytes(3, 12, 1) +
+                                            s.cellBytes(6, 5, 1) + s.cellBytes(6, 12, 1));
     EXPECT_EQ(corners, c.corners);
-    EXPECT_EQ(base::cp437ToUtf8(cells(s, 3, 6, 6)), c.horizontal + c.horizontal + c.horizontal +
+    EXPECT_EQ(base::cp437ToUtf8(s.cellBytes(3, 6, 6)), c.horizontal + c.horizontal + c.horizontal +
                                                         c.horizontal + c.horizontal + c.horizontal);
-    EXPECT_EQ(base::cp437ToUtf8(cells(s, 6, 6, 1)), c.horizontal);
-    EXPECT_EQ(base::cp437ToUtf8(cells(s, 4, 5, 1) + cells(s, 5, 12, 1)), c.vertical + c.vertical);
+    EXPECT_EQ(base::cp437ToUtf8(s.cellBytes(6, 6, 1)), c.horizontal);
+    EXPECT_EQ(base::cp437ToUtf8(s.cellBytes(4, 5, 1) + s.cellBytes(5, 12, 1)), c.vertical + c.vertical);
     EXPECT_EQ(s.visibleCell(5, 5).attr, 0x1F);
-    EXPECT_EQ(cells(s, 4, 6, 6), "inside") << "the inside is not touched";
+    EXPECT_EQ(s.cellBytes(4, 6, 6), "inside") << "the inside is not touched";
     EXPECT_EQ(s.visibleCell(4, 6).attr, 7);
   }
 }
@@ -117,7 +111,7 @@ TEST(ScreenCells, FillAndColourRectangles) {
   EXPECT_EQ(s.visibleCell(2, 2), (Cell{' ', 7}));
   EXPECT_EQ(s.visibleCell(2, 3), (Cell{' ', 0x4E})) << "blanks only, colours kept";
   FillRect(s, {3, 2, 3, 5}, 0x17);
-  EXPECT_EQ(cells(s, 3, 2, 4), "    ");
+  EXPECT_EQ(s.cellBytes(3, 2, 4), "    ");
   EXPECT_EQ(s.visibleCell(3, 5).attr, 0x17);
   EXPECT_EQ(s.visibleCell(3, 6).attr, 7);
 }

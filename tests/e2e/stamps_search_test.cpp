@@ -19,11 +19,6 @@ namespace {
 const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
 const std::string kUtility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return testing_support::readAll(in);
-}
-
 TEST(StampsSearch, AnEntryIsFoundShownAndReported) {
   if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -72,7 +67,7 @@ TEST(StampsSearch, AnEntryIsFoundShownAndReported) {
   s.sendText("found");
   s.sendKeys({"Enter"});
   ASSERT_TRUE(s.waitFor("NO OTHER MATCHES FOUND")) << s.screenText();
-  const std::string report = fileText(s.directory() + "/FOUND.DOC");
+  const std::string report = testing_support::readFile(s.directory() + "/FOUND.DOC");
   EXPECT_EQ(report.substr(0, 45), "LISTING OF STAMPS THAT MATCH THE FOLLOWING:\r\n");
   EXPECT_NE(report.find("      COUNTRY: FRANCE         "), std::string::npos) << report;
   EXPECT_EQ(report.substr(report.size() - 26), "TOTAL VALUE:       12.50\r\n");

@@ -39,8 +39,7 @@ Result utility(const std::string& dir, const std::string& args) {
   while (std::fgets(buffer, sizeof buffer, pipe)) r.out += buffer;
   int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err);
-  { std::string all = testing_support::readAll(in); r.err.assign(all.begin(), all.end()); }
+  r.err = testing_support::readFile(err);
   return r;
 }
 
@@ -142,8 +141,7 @@ TEST(UtilityCommandLine, ExportImportAndSummary) {
   Result out = utility(d, "export 'all entries.csv'");
   EXPECT_EQ(out.status, 0) << out.err;
   EXPECT_EQ(out.out, "EXPORTED 1 ENTRY TO all entries.csv.\n");
-  std::ifstream in(dir.path() / "all entries.csv", std::ios::binary);
-  EXPECT_EQ(testing_support::readAll(in),
+  EXPECT_EQ(testing_support::readFile(dir.path() / "all entries.csv"),
             "ENTRY,STATUS,CATALOG #,COUNTRY,DENOMINATION,YEAR,DESCRIPTION,VALUE,MEMO\r\n"
             "1,SAVED,,FRANCE,,,,,\r\n");
   Result imported = utility(other.path().string(), "import '" + d + "/all entries.csv'");

@@ -3,7 +3,6 @@
 // check names the fault.
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "ndx_test_support.h"
 #include "support/read_all.h"
@@ -19,10 +18,6 @@ constexpr int kEntries = 500;
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return [&] { std::string all = testing_support::readAll(in); return Bytes(all.begin(), all.end()); }();
-}
 void writeAll(const fs::path& p, const Bytes& b) {
   std::ofstream(p, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
@@ -107,7 +102,7 @@ TEST_P(CorruptTest, RefusedOrReportedNeverFatal) {
     ASSERT_EQ(index.close(h), 0);
   }
   fs::path file = dir / "BAD.NDX";
-  Bytes bytes = readAll(file);
+  Bytes bytes = testing_support::readFileBytes(file);
   Map map = mapOf(bytes);
   ASSERT_NE(map.a, map.b);
   c.apply(bytes, map);
@@ -203,7 +198,7 @@ TEST(CorruptBlocks, AStepIntoADamagedLeafKeepsThePosition) {
   double record = 0;
   ASSERT_EQ(index.seek(h, op::First, key, record), 0);  // reads the path to the first leaf only
   fs::path file = dir / "STEP.NDX";
-  Bytes bytes = readAll(file);
+  Bytes bytes = testing_support::readFileBytes(file);
   Map map = mapOf(bytes);
   put32(bytes, map.block(map.leaf1), 400);  // the second leaf, not read yet
   writeAll(file, bytes);

@@ -118,9 +118,4 @@ inline ::testing::AssertionResult soundAfterCut(const fs::path& dir, const std::
   return ::testing::AssertionSuccess();
 }
 
-inline std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return testing_support::readAll(in);
-}
-
 }  // namespace ndx_test

@@ -26,7 +26,7 @@ using namespace ndx_test;
 // The number of keys in the root block of the file at `path`: the 32-bit
 // count that opens the block the header's first field names.
 std::uint32_t rootKeys(const fs::path& path) {
-  std::string bytes = fileBytes(path);
+  std::string bytes = testing_support::readFile(path);
   auto u32 = [&](std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
@@ -136,7 +136,7 @@ class EveryWrite : public ::testing::TestWithParam<SessionCase> {
     if (failed_) return;
     for (; applied_ < current_; ++applied_) model_.apply(changes_[applied_]);
     fs::copy_file(dir_ / "WORK.NDX", dir_ / "CUT.NDX", fs::copy_options::overwrite_existing);
-    if (sampleAt_.count(writes_)) samples_[writes_] = fileBytes(dir_ / "CUT.NDX");
+    if (sampleAt_.count(writes_)) samples_[writes_] = testing_support::readFile(dir_ / "CUT.NDX");
     const Change& c = changes_[current_];
     ndx::CheckReport shape;
     auto r = soundAfterCut(dir_.path(), "CUT", model_, &c, &shape);
@@ -171,7 +171,7 @@ class EveryWrite : public ::testing::TestWithParam<SessionCase> {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    EXPECT_TRUE(fileBytes(dir_ / "WORK.NDX") == expected);
+    EXPECT_TRUE(testing_support::readFile(dir_ / "WORK.NDX") == expected);
   }
 
   TempDir dir_;

@@ -41,10 +41,7 @@ struct Editor {
     screen.locate(2, 3);
   }
   std::string text(int row, int column, int width) const {
-    std::string bytes;
-    for (int c = column; c < column + width; ++c)
-      bytes += static_cast<char>(screen.visibleCell(row, c).ch);
-    return base::cp437ToUtf8(bytes);
+    return base::cp437ToUtf8(screen.cellBytes(row, column, width));
   }
   std::uint8_t attr(int row, int column) const { return screen.visibleCell(row, column).attr; }
 };

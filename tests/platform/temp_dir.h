@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -14,6 +13,7 @@
 
 namespace platform_test {
 
+using testing_support::readFile;
 using testing_support::TempDir;
 
 // An environment holding exactly `vars`.
@@ -27,11 +27,6 @@ inline platform::EnvLookup envOf(std::map<std::string, std::string> vars) {
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return testing_support::readAll(in);
 }
 
 }  // namespace platform_test

@@ -27,8 +27,7 @@ TestProgram::Installer printingItem(int* redraws) {
 }
 
 std::string printed(const TestProgram& p) {
-  std::ifstream in(p.dir() / "PRINTER.OUT", std::ios::binary);
-  return testing_support::readAll(in);
+  return testing_support::readFile(p.dir() / "PRINTER.OUT");
 }
 
 TEST(Printer, OutOfPaperResumesTheInterruptedLine) {

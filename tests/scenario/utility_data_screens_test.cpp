@@ -14,11 +14,6 @@ namespace {
 
 using testing_support::UtilityProgram;
 
-std::string fileText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return testing_support::readAll(in);
-}
-
 // Row r of a snapshot, trailing blanks dropped.
 std::string rowOf(const std::string& dump, int r) {
   std::size_t at = 0;
@@ -42,7 +37,7 @@ TEST(UtilityExport, AsksForTheFileAndTheDeletedEntries) {
   EXPECT_EQ(rowOf(p.snapshots[1], 15), "         DELETED ENTRIES TOO? (Y/N)");
   EXPECT_EQ(rowOf(p.snapshots[2], 10), "         EXPORTED 2 ENTRIES TO STAMPS.CSV.");
   EXPECT_EQ(rowOf(p.snapshots[2], 12), "         Push any key for menu...");
-  EXPECT_EQ(fileText(p.dir() / "STAMPS.CSV").substr(0, 6), "ENTRY,");
+  EXPECT_EQ(testing_support::readFile(p.dir() / "STAMPS.CSV").substr(0, 6), "ENTRY,");
   EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ") << "back at the menu";
 
   p.snapshots.clear();
@@ -123,9 +118,9 @@ TEST(UtilitySummary, ShowsTheSumsAndWritesTheTextAndTheCsvFile) {
   EXPECT_EQ(rowOf(shown, 11), "ENTRY 3, ITALY: VALUE \"N/A\" COUNTS AS 0.00");
   EXPECT_EQ(p.text(25, 55, 10), " F3 - CSV ");
   EXPECT_EQ(rowOf(p.snapshots[1], 24), "CSV FILE WRITTEN TO STAMPS-SUM.CSV.");
-  EXPECT_EQ(fileText(p.dir() / "STAMPS.SUM").substr(0, 67),
+  EXPECT_EQ(testing_support::readFile(p.dir() / "STAMPS.SUM").substr(0, 67),
             "VALUE SUMMARY OF CATALOG STAMPS, LEVEL COLLECTOR: 3 SAVED ENTRIES\r\n");
-  EXPECT_EQ(fileText(p.dir() / "STAMPS-SUM.CSV"),
+  EXPECT_EQ(testing_support::readFile(p.dir() / "STAMPS-SUM.CSV"),
             "COUNTRY,ENTRIES,VALUE\r\nFRANCE,2,3.50\r\nITALY,1,0.00\r\nTOTAL,3,3.50\r\n");
 }
 

@@ -23,11 +23,6 @@ std::string row(const UtilityProgram& p, int r) {
   return text;
 }
 
-std::string fileText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return testing_support::readAll(in);
-}
-
 TEST(UtilityCaptions, ShowsEachCaptionWithItsDefaultAndLongest) {
   UtilityProgram p;
   testing_support::storeCaption(p.catalogue, 9, "GUM");
@@ -99,7 +94,7 @@ TEST(UtilityCheck, ReportScrollsAndGoesToAFile) {
   EXPECT_EQ(row(p, 3), "THE INDEXES ARE OFF, SO THEIR FILES ARE NOT CHECKED.");
   p.run("5<F2>");
   EXPECT_EQ(row(p, 24), "REPORT WRITTEN TO STAMPS.CHK.");
-  const std::string written = fileText(p.dir() / "STAMPS.CHK");
+  const std::string written = testing_support::readFile(p.dir() / "STAMPS.CHK");
   EXPECT_EQ(written.substr(0, 76),
             "CHECK OF CATALOG STAMPS: 40 RECORDS (10 SAVED, 0 DELETED), LEVEL COLLECTOR\r\n");
   EXPECT_EQ(written.substr(written.size() - 14), "30 FINDINGS.\r\n");
@@ -143,7 +138,7 @@ TEST(UtilityRepair, AsksFirstThenBacksUpMendsAndReports) {
   for (const auto& e : std::filesystem::directory_iterator(p.dir()))
     if (e.is_directory() && e.path().filename().string().rfind("STAMPS-BACKUP-", 0) == 0) {
       ++backups;
-      const std::string header = fileText(e.path() / "STAMPS.MDR");
+      const std::string header = testing_support::readFile(e.path() / "STAMPS.MDR");
       ASSERT_GE(header.size(), 17u);
       EXPECT_EQ(base::getMbfDouble(base::Bytes(header.begin(), header.begin() + 17), 2), 9)
           << "the backup holds the file as it was";

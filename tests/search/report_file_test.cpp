@@ -19,11 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return testing_support::readAll(in);
-}
-
 int errorOf(const std::function<void()>& operation) {
   try {
     operation();
@@ -53,13 +48,13 @@ TEST_F(ReportFileTest, LinesEndInCrLfAndAreOnDiskAfterAFlush) {
   report.writeLine("FIRST");
   report.writeLine("");
   report.writeLine("\f");
-  EXPECT_EQ(contents(dir / "REPORT.DOC"), "");  // held back until flushed
+  EXPECT_EQ(testing_support::readFile(dir / "REPORT.DOC"), "");  // held back until flushed
   report.flush();
-  EXPECT_EQ(contents(dir / "REPORT.DOC"), "FIRST\r\n\r\n\f\r\n");
+  EXPECT_EQ(testing_support::readFile(dir / "REPORT.DOC"), "FIRST\r\n\r\n\f\r\n");
   report.writeLine("LAST");
   report.close();
   EXPECT_FALSE(report.isOpen());
-  EXPECT_EQ(contents(dir / "REPORT.DOC"), "FIRST\r\n\r\n\f\r\nLAST\r\n");
+  EXPECT_EQ(testing_support::readFile(dir / "REPORT.DOC"), "FIRST\r\n\r\n\f\r\nLAST\r\n");
   report.close();  // closing a closed file does nothing
 }
 
@@ -76,7 +71,7 @@ TEST_F(ReportFileTest, AnExistingFileIsEmptiedWhateverTheCaseOfItsName) {
   report.open(files, "REPORT.DOC");
   report.writeLine("NEW");
   report.close();
-  EXPECT_EQ(contents(dir / "Report.doc"), "NEW\r\n");
+  EXPECT_EQ(testing_support::readFile(dir / "Report.doc"), "NEW\r\n");
   EXPECT_FALSE(fs::exists(dir / "REPORT.DOC"));
 }
 
@@ -86,8 +81,8 @@ TEST_F(ReportFileTest, OpeningTheNextReportClosesTheFirstComplete) {
   report.open(files, "TWO.DOC");
   report.writeLine("2");
   report.flush();
-  EXPECT_EQ(contents(dir / "ONE.DOC"), "1\r\n");
-  EXPECT_EQ(contents(dir / "TWO.DOC"), "2\r\n");
+  EXPECT_EQ(testing_support::readFile(dir / "ONE.DOC"), "1\r\n");
+  EXPECT_EQ(testing_support::readFile(dir / "TWO.DOC"), "2\r\n");
 }
 
 TEST_F(ReportFileTest, DriveLettersMapToFoldersAndNamesStayInThem) {
@@ -97,7 +92,7 @@ TEST_F(ReportFileTest, DriveLettersMapToFoldersAndNamesStayInThem) {
   report.open(files, "a:report.doc");
   report.writeLine("ON A");
   report.close();
-  EXPECT_EQ(contents(dir / "floppy" / "REPORT.DOC"), "ON A\r\n");
+  EXPECT_EQ(testing_support::readFile(dir / "floppy" / "REPORT.DOC"), "ON A\r\n");
   struct Case {
     std::string name;
     int error;
@@ -148,7 +143,7 @@ TEST_F(ReportFileTest, TheFaultHookSeesOpenEveryLineAndClose) {
       EXPECT_TRUE(report.isOpen());  // a failed close leaves it open, and it closes later
       files.setFaultHook({});
       report.close();
-      EXPECT_EQ(contents(dir / "R.DOC"), "a\r\nb\r\n");
+      EXPECT_EQ(testing_support::readFile(dir / "R.DOC"), "a\r\nb\r\n");
     }
     report.closeQuietly();
   }

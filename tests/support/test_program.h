@@ -104,17 +104,13 @@ class TestProgram {
   std::string row(int r) const { return screen_->rowText(r); }
   // `width` characters of the visible row from `column`.
   std::string text(int r, int column, int width) const {
-    std::string bytes;
-    for (int c = column; c < column + width; ++c)
-      bytes += static_cast<char>(screen_->visibleCell(r, c).ch);
-    return bytes;
+    return screen_->cellBytes(r, column, width);
   }
   std::uint8_t attribute(int r, int column) const { return screen_->visibleCell(r, column).attr; }
 
   bool exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
   base::Bytes fileBytes(const std::string& name) const {
-    std::ifstream in(dir_.path() / name, std::ios::binary);
-    return [&] { std::string all = testing_support::readAll(in); return base::Bytes(all.begin(), all.end()); }();
+    return testing_support::readFileBytes(dir_.path() / name);
   }
   // Record n of a file as stored (zero bytes beyond the end).
   base::Bytes record(const std::string& name, std::size_t length, std::uint32_t n) const {

@@ -54,10 +54,7 @@ class UtilityProgram {
   std::string row(int r) const { return screen_->rowText(r); }
   // `width` characters (code page 437 bytes) of the visible row from `column`.
   std::string text(int r, int column, int width) const {
-    std::string bytes;
-    for (int c = column; c < column + width; ++c)
-      bytes += static_cast<char>(screen_->visibleCell(r, c).ch);
-    return bytes;
+    return screen_->cellBytes(r, column, width);
   }
   std::uint8_t attribute(int r, int column) const { return screen_->visibleCell(r, column).attr; }
 

@@ -21,7 +21,7 @@ TEST(CsvExport, WritesEverySavedEntryUnderTheCaptions) {
   ASSERT_EQ(r.outcome, utility::Outcome::Done) << r.message;
   EXPECT_EQ(r.message, "EXPORTED 5 ENTRIES TO OUT.CSV.");
   EXPECT_EQ(r.entries, 5u);
-  EXPECT_EQ(fileText(file),
+  EXPECT_EQ(testing_support::readFile(file),
             Header +
                 "1,SAVED,AB1,FRANCE,10C,1900,SOWER,1.50,T1,MINT,OG,COMMENT,,,,,,\r\n"
                 "2,SAVED,AB2,GERMANY,5PF,1920,EAGLE,2.00,T2,MINT,OG,COMMENT,,,,,,\"FIRST LINE OF "
@@ -33,7 +33,7 @@ TEST(CsvExport, WritesEverySavedEntryUnderTheCaptions) {
 
   r = utility::exportEntries(u.fs, file, true, u.options);
   EXPECT_EQ(r.message, "EXPORTED 6 ENTRIES TO OUT.CSV. 1 OF THEM DELETED.");
-  EXPECT_NE(fileText(file).find("\r\n5,DELETED,AB5,SPAIN,1P,1940,DELETED ONE,4.00,T5,"),
+  EXPECT_NE(testing_support::readFile(file).find("\r\n5,DELETED,AB5,SPAIN,1P,1940,DELETED ONE,4.00,T5,"),
             std::string::npos);
 }
 
@@ -43,7 +43,7 @@ TEST(CsvExport, TakesTheCataloguesCaptionsAndItsLevel) {
   testing_support::storeCaption(u.program, 2, "REMARKS");
   const auto file = u.dir() / "OUT.CSV";
   ASSERT_EQ(utility::exportEntries(u.fs, file, false, u.options).outcome, utility::Outcome::Done);
-  EXPECT_EQ(fileText(file),
+  EXPECT_EQ(testing_support::readFile(file),
             "ENTRY,STATUS,CATALOG #,COUNTRY,DENOMINATION,YEAR,REMARKS,VALUE,MEMO\r\n"
             "1,SAVED,C1,FRANCE,,,NOTE,1,\r\n")
       << "the Collector level has no second page";
@@ -51,7 +51,7 @@ TEST(CsvExport, TakesTheCataloguesCaptionsAndItsLevel) {
   // default: every column keeps a name of its own.
   testing_support::storeCaption(u.program, 2, "VALUE");
   ASSERT_EQ(utility::exportEntries(u.fs, file, false, u.options).outcome, utility::Outcome::Done);
-  EXPECT_EQ(fileText(file).substr(0, 63),
+  EXPECT_EQ(testing_support::readFile(file).substr(0, 63),
             "ENTRY,STATUS,CATALOG #,COUNTRY,DENOMINATION,YEAR,DESCRIPTION,VA");
 }
 
@@ -64,7 +64,7 @@ TEST(CsvExport, ConvertsCodePage437AndDropsOnlyTrailingBlanks) {
                                              "  10 M", "", "\xc9\xcd\xbb BOX \x01", "12,50"}});
   const auto file = u.dir() / "OUT.CSV";
   ASSERT_EQ(utility::exportEntries(u.fs, file, false, u.options).outcome, utility::Outcome::Done);
-  EXPECT_EQ(fileText(file),
+  EXPECT_EQ(testing_support::readFile(file),
             "ENTRY,STATUS,CATALOG #,COUNTRY,DENOMINATION,YEAR,DESCRIPTION,VALUE,MEMO\r\n"
             "1,SAVED,\xc2\xa2"
             "5,\xc3\x84GYPTEN,  10 M,,\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 BOX \xe2\x98\xba,\"12,"
@@ -82,7 +82,7 @@ TEST(CsvExport, AFailedExportLeavesTheOlderFile) {
   utility::WorkResult r = utility::exportEntries(u.fs, file, false, u.options);
   EXPECT_EQ(r.outcome, utility::Outcome::Failed);
   EXPECT_EQ(r.message, "FILE ERROR 72: DISK MEDIA ERROR");
-  EXPECT_EQ(fileText(file), "older");
+  EXPECT_EQ(testing_support::readFile(file), "older");
   EXPECT_FALSE(std::filesystem::exists(u.dir() / "OUT.CSV.PART"));
   // Stopped by the user: the same.
   u.fs.setFaultHook({});
@@ -90,7 +90,7 @@ TEST(CsvExport, AFailedExportLeavesTheOlderFile) {
                              [](const utility::ProgressStep&) { return false; });
   EXPECT_EQ(r.outcome, utility::Outcome::Stopped);
   EXPECT_EQ(r.message, "EXPORT STOPPED: NO FILE WAS WRITTEN.");
-  EXPECT_EQ(fileText(file), "older");
+  EXPECT_EQ(testing_support::readFile(file), "older");
 }
 
 }  // namespace

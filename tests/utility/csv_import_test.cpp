@@ -141,11 +141,11 @@ TEST(CsvImport, ASmallImportAddsItsKeysEntryByEntry) {
             (std::pair<std::string, std::uint32_t>{"ZAIRE     ", 101}));
   // Off: no index file is touched.
   u.setIndexSwitch(false);
-  const auto index = fileText(u.dir() / "STAMPS01.NDX");
+  const auto index = testing_support::readFile(u.dir() / "STAMPS01.NDX");
   r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   EXPECT_EQ(r.report[r.report.size() - 2],
             "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
-  EXPECT_EQ(fileText(u.dir() / "STAMPS01.NDX"), index);
+  EXPECT_EQ(testing_support::readFile(u.dir() / "STAMPS01.NDX"), index);
 }
 
 // An add that fails (a full disk) stops the adding; the import then

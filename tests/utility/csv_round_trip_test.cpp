@@ -139,7 +139,7 @@ TEST(CsvRoundTrip, AnExportImportedIntoAnEmptyCatalogueGivesTheSameRecords) {
   utility::WorkResult again =
       utility::exportEntries(target.fs, target.dir() / "ALL.CSV", true, target.options);
   ASSERT_EQ(again.outcome, Outcome::Done);
-  EXPECT_EQ(fileText(target.dir() / "ALL.CSV"), fileText(file));
+  EXPECT_EQ(testing_support::readFile(target.dir() / "ALL.CSV"), testing_support::readFile(file));
 }
 
 // Without the deleted entries the numbers close up; the texts stay the same.

@@ -44,8 +44,7 @@ TEST(GarbageCatalogue, NeverCrashesAndARepairLeavesNothingToFind) {
       auto path = u.dir() / index;
       std::string bytes = std::filesystem::exists(path) ? std::string() : randomBytes(rng, 1024);
       if (bytes.empty()) {
-        std::ifstream in(path, std::ios::binary);
-        { std::string all = testing_support::readAll(in); bytes.assign(all.begin(), all.end()); }
+        bytes = testing_support::readFile(path);
         for (int i = 0; i < 20 && !bytes.empty(); ++i)
           bytes[rng() % bytes.size()] = static_cast<char>(rng());
       }

@@ -38,11 +38,6 @@ std::optional<Contents> contents(const std::filesystem::path& dir, const std::st
   return out;
 }
 
-std::string bytesOf(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return testing_support::readAll(in);
-}
-
 TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   UtilityCatalogue u;
   auto fields = testing_support::numberedEntries(600);
@@ -58,7 +53,7 @@ TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   std::array<std::string, 3> oldBytes;
   for (int i = 0; i < 3; ++i) {
     before[i] = *contents(u.dir(), kIndexes[i]);
-    oldBytes[i] = bytesOf(u.dir() / (std::string(kIndexes[i]) + ".NDX"));
+    oldBytes[i] = testing_support::readFile(u.dir() / (std::string(kIndexes[i]) + ".NDX"));
   }
   {  // the new indexes, as an undisturbed rebuild in another folder makes them
     UtilityCatalogue reference;

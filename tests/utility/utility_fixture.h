@@ -44,16 +44,9 @@ inline std::map<std::string, std::string> filesIn(const std::filesystem::path& d
   std::map<std::string, std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    out[e.path().filename().string()] = testing_support::readAll(in);
+    out[e.path().filename().string()] = testing_support::readFile(e.path());
   }
   return out;
-}
-
-// A file's bytes.
-inline std::string fileText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return testing_support::readAll(in);
 }
 
 inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {

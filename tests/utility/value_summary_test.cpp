@@ -91,7 +91,7 @@ TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {
   std::ostringstream out, err;
   utility::CommandLine line{utility::Command::Summary, {}, (u.dir() / "sum.csv").string(), false};
   EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), 0);
-  EXPECT_EQ(fileText(u.dir() / "sum.csv").substr(0, 36), "COUNTRY,ENTRIES,VALUE,PAID,QUANTITY\r");
+  EXPECT_EQ(testing_support::readFile(u.dir() / "sum.csv").substr(0, 36), "COUNTRY,ENTRIES,VALUE,PAID,QUANTITY\r");
   EXPECT_EQ(out.str(), "SUMMARY OF 6 SAVED ENTRIES IN 5 COUNTRIES. WRITTEN TO " +
                            (u.dir() / "sum.csv").string() +
                            ".\n"
@@ -101,7 +101,7 @@ TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {
                            "ENTRY 5, (NO COUNTRY): PAID \"x\" COUNTS AS 0.00\n");
   line.file = (u.dir() / "SUM.TXT").string();
   EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), 0);
-  const std::string text = fileText(u.dir() / "SUM.TXT");
+  const std::string text = testing_support::readFile(u.dir() / "SUM.TXT");
   EXPECT_EQ(text.substr(0, 66),
             "VALUE SUMMARY OF CATALOG STAMPS, LEVEL ADVANCED: 6 SAVED ENTRIES\r\n");
   EXPECT_NE(text.find("\r\n\x8eGYPTEN "), std::string::npos) << "code page 437, as report files";

@@ -3,7 +3,6 @@
 // cut short, then every operation run on them. Nothing may crash, read out of
 // bounds or walk without end; only result codes come back.
 #include <fstream>
-#include <iterator>
 #include <random>
 
 #include "ndx_test_support.h"
@@ -16,10 +15,6 @@ namespace op = ndx::op;
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return [&] { std::string all = testing_support::readAll(in); return Bytes(all.begin(), all.end()); }();
-}
 void writeAll(const fs::path& p, const Bytes& b) {
   std::ofstream(p, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
@@ -45,7 +40,7 @@ Bytes makeSample(const TempDir& dir, const Sample& s, std::mt19937& rng) {
   }
   for (int i = 0; i < s.deletes; ++i) index.deleteKey(h, added[i * 2].first, added[i * 2].second);
   index.close(h);
-  return readAll(dir / "SAMPLE.NDX");
+  return testing_support::readFileBytes(dir / "SAMPLE.NDX");
 }
 
 std::uint32_t edgeValue(std::mt19937& rng, std::uint32_t blocks) {
