@@ -8,21 +8,12 @@
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
 #include "support/faults.h"
+#include "support/screen_dump.h"
 
 namespace {
 
-std::vector<std::string> rowsOf(const std::string& dump) {
-  std::vector<std::string> rows;
-  std::istringstream in(dump);
-  for (std::string l; std::getline(in, l);) rows.push_back(l);
-  return rows;
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
+using testing_support::rowsOf;
+using testing_support::trimmed;
 using platform::FileOp;
 using testing_support::CatalogueProgram;
 using testing_support::failOn;

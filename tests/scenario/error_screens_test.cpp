@@ -6,24 +6,15 @@
 #include "base/dos_error.h"
 #include "support/faults.h"
 #include "support/test_program.h"
+#include "support/screen_dump.h"
 
 namespace {
 
+using testing_support::rowsOf;
+using testing_support::trimmed;
 using platform::FileOp;
 using testing_support::failOn;
 using testing_support::TestProgram;
-
-std::vector<std::string> rowsOf(const std::string& dump) {
-  std::vector<std::string> rows;
-  std::istringstream in(dump);
-  for (std::string l; std::getline(in, l);) rows.push_back(l);
-  return rows;
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // Fails the level screen's write of header record 1 and shows the screen.
 std::vector<std::string> errorScreen(TestProgram& p, int number, const std::string& after) {

@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
+#include "support/screen_dump.h"
 
 namespace {
 
@@ -25,17 +26,6 @@ std::string repeat(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
-}
-
-// The 25 rows of a screen dump.
-std::vector<std::string> rowsOf(const std::string& dump) {
-  std::vector<std::string> rows;
-  for (std::size_t start = 0; start < dump.size();) {
-    auto end = dump.find('\n', start);
-    rows.push_back(dump.substr(start, end - start));
-    start = end + 1;
-  }
-  return rows;
 }
 
 std::string bytesText(const base::Bytes& b, std::size_t from = 0, std::size_t width = 66) {

@@ -9,23 +9,14 @@
 #include "base/bytes.h"
 #include "support/catalogue_program.h"
 #include "support/test_program.h"
+#include "support/screen_dump.h"
 
 namespace {
 
+using testing_support::rowsOf;
+using testing_support::trimmed;
 using testing_support::CatalogueProgram;
 using testing_support::TestProgram;
-
-std::vector<std::string> rowsOf(const std::string& dump) {
-  std::vector<std::string> rows;
-  std::istringstream in(dump);
-  for (std::string l; std::getline(in, l);) rows.push_back(l);
-  return rows;
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // Checks every row of a screen dump; rows not named must be blank.
 void expectRows(const std::string& dump, const std::map<int, std::string>& lines) {
