@@ -11,11 +11,7 @@ WorkResult checkCatalogue(platform::FileSystem& fs, const WorkOptions& options,
   runGuarded(result, "CHECK STOPPED.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
     catalog::Catalog holder(fs);
-    // A catalogue without a main file has nothing to lock (and the lock
-    // would create the file).
-    if (fileExists(fs, c.files.mainFile) &&
-        !takeLock(holder, c, platform::FileLock::Mode::Shared, result))
-      return;
+    if (!takeReadLock(fs, holder, c, result)) return;
     const std::string opening = runCheck(fs, c, options, progress, result.findings);
     result.report = checkReport(opening, result.findings);
     result.message = findingsTotal(result.findings);

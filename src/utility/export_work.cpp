@@ -120,9 +120,7 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
   runGuarded(result, "EXPORT STOPPED: NO FILE WAS WRITTEN.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
     catalog::Catalog holder(fs);
-    if (fileExists(fs, c.files.mainFile) &&
-        !takeLock(holder, c, platform::FileLock::Mode::Shared, result))
-      return;
+    if (!takeReadLock(fs, holder, c, result)) return;
     CatalogueFiles files;
     files.open(fs, c, Access::Read);
     const bool secondPage = catalog::hasSecondPage(files.values.levelCode);

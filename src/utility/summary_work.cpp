@@ -10,9 +10,7 @@ WorkResult summariseValues(platform::FileSystem& fs, const WorkOptions& options,
   runGuarded(result, "SUMMARY STOPPED.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
     catalog::Catalog holder(fs);
-    if (fileExists(fs, c.files.mainFile) &&
-        !takeLock(holder, c, platform::FileLock::Mode::Shared, result))
-      return;
+    if (!takeReadLock(fs, holder, c, result)) return;
     CatalogueFiles files;
     files.open(fs, c, Access::Read);
     ValueSummary s = summariseEntries(files, c.displayName, options.findingsListed, progress);

@@ -39,6 +39,12 @@ bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileL
   return false;
 }
 
+bool takeReadLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
+                  WorkResult& result) {
+  return !fileExists(fs, c.files.mainFile) ||
+         takeLock(holder, c, platform::FileLock::Mode::Shared, result);
+}
+
 SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
                     const WorkOptions& options) {
   return SortSpace{options.sortBudget, fs.resolve(c.files.mainFile).parent_path()};
