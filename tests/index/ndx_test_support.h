@@ -12,6 +12,7 @@
 
 #include "index/key_index.h"
 #include "support/temp_dir.h"
+#include "support/index_contents.h"
 
 namespace ndx_test {
 
@@ -29,21 +30,10 @@ inline std::string pad(std::string s, std::size_t width) {
   return s;
 }
 
-using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
-
-// Every entry of an open index in key order, by First and Next; fails the
-// test on a code other than 123 at the end.
+using Entries = testing_support::IndexEntries;
+// Every entry of an open index in key order.
 inline Entries contents(ndx::KeyIndex& index, int handle) {
-  Entries out;
-  std::string key;
-  double record = 0;
-  std::int16_t rc = index.seek(handle, ndx::op::First, key, record);
-  while (rc == 0) {
-    out.emplace_back(key, static_cast<std::uint32_t>(record));
-    rc = index.seek(handle, ndx::op::Next, key, record);
-  }
-  EXPECT_EQ(rc, ndx::code::EndOfIndex);
-  return out;
+  return testing_support::indexEntriesOf(index, handle);
 }
 
 inline ndx::CreateOptions characterIndex(int keyLength, bool unique = false) {

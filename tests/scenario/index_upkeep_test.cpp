@@ -6,11 +6,12 @@
 #include "base/bytes.h"
 #include "index/key_index.h"
 #include "support/catalogue_program.h"
+#include "support/index_contents.h"
 
 namespace {
 
 using testing_support::CatalogueProgram;
-using Entries = std::vector<std::pair<std::string, int>>;
+using Entries = testing_support::IndexEntries;
 
 // Makes the catalogue's index files (key lengths 8, 10, 10 unless given) and
 // turns the index switch on in the settings file.
@@ -34,17 +35,9 @@ void makeIndexes(CatalogueProgram& p, std::array<int, 3> lengths = {8, 10, 10},
 
 // Every entry of an index file in key order.
 Entries contents(const CatalogueProgram& p, const std::string& file) {
-  ndx::KeyIndex kit([&p](const std::string& name) { return p.dir() / name; });
-  int handle = 0;
-  EXPECT_EQ(kit.open(file, 0, handle), 0) << file;
-  Entries out;
-  std::string key;
-  double rec = 0;
-  for (auto r = kit.seek(handle, ndx::op::First, key, rec); r == 0;
-       r = kit.seek(handle, ndx::op::Next, key, rec))
-    out.emplace_back(key, static_cast<int>(rec));
-  kit.close(handle);
-  return out;
+  auto entries = testing_support::readIndexFile(p.dir(), file);
+  EXPECT_TRUE(entries) << file << " does not open";
+  return entries.value_or(Entries{});
 }
 
 // Types one new entry: catalogue number, country, denomination, then F5.

@@ -14,6 +14,7 @@
 #include "index/key_index.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
+#include "support/index_contents.h"
 
 namespace search_test {
 
@@ -122,19 +123,10 @@ inline void storeNdxBlock(TestProgram& p, const std::string& file, std::uint32_t
 }
 
 // Every entry of an index file in key order: key and record number.
-inline std::vector<std::pair<std::string, int>> indexContents(const TestProgram& p,
-                                                              const std::string& file) {
-  ndx::KeyIndex kit([&p](const std::string& name) { return p.dir() / name; });
-  int handle = 0;
-  EXPECT_EQ(kit.open(file, 0, handle), 0) << file;
-  std::vector<std::pair<std::string, int>> out;
-  std::string key;
-  double rec = 0;
-  for (auto r = kit.seek(handle, ndx::op::First, key, rec); r == 0;
-       r = kit.seek(handle, ndx::op::Next, key, rec))
-    out.emplace_back(key, static_cast<int>(rec));
-  kit.close(handle);
-  return out;
+inline testing_support::IndexEntries indexContents(const TestProgram& p, const std::string& file) {
+  auto entries = testing_support::readIndexFile(p.dir(), file);
+  EXPECT_TRUE(entries) << file << " does not open";
+  return entries.value_or(testing_support::IndexEntries{});
 }
 
 }  // namespace search_test

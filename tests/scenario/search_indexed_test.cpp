@@ -130,7 +130,7 @@ TEST_F(IndexedSearch, SavesAfterTheTurnToTheSequentialSearchKeepTheIndexesCurren
   p.run("3" + country("ANCE") + "<F6>x<Down>SPAIN <F5>");
   EXPECT_EQ(field(storedMain(p, 4), catalog::mainfield::country), padded("SPAIN", 15));
   EXPECT_EQ(indexContents(p, "STAMPS02.NDX"),
-            (std::vector<std::pair<std::string, int>>{
+            (std::vector<std::pair<std::string, std::uint32_t>>{
                 {"FINLAND   ", 3}, {"FRENCH GUI", 2}, {"GERMANY   ", 1}, {"SPAIN     ", 4}}));
 }
 
@@ -226,7 +226,7 @@ TEST_F(IndexedSearch, F5ThenF1StartsAgainAtTheFirstMatchingKey) {
   EXPECT_EQ(q->text(1, 60, 18), entryLine("2"));
   EXPECT_EQ(field(storedMain(*q, 2), catalog::mainfield::year), "1960  ");
   EXPECT_EQ(indexContents(*q, "STAMPS02.NDX"),
-            (std::vector<std::pair<std::string, int>>{
+            (std::vector<std::pair<std::string, std::uint32_t>>{
                 {"FINLAND   ", 3}, {"FRANCE    ", 4}, {"FRENCH GUI", 2}, {"GERMANY   ", 1}}));
   EXPECT_EQ(after("<F1>")->text(1, 60, 18), entryLine("4"));
   EXPECT_EQ(after("<F1><F1>")->text(1, 60, 18), entryLine("2"));
@@ -245,7 +245,7 @@ TEST_F(IndexedSearch, F5ThatChangesTheKeyRepositionsOnTheRemainingRange) {
   auto q = after("");
   EXPECT_EQ(field(storedMain(*q, 4), catalog::mainfield::country), padded("ITALY", 15));
   EXPECT_EQ(indexContents(*q, "STAMPS02.NDX").back(),
-            (std::pair<std::string, int>{"ITALY     ", 4}));
+            (std::pair<std::string, std::uint32_t>{"ITALY     ", 4}));
   EXPECT_EQ(after("<F1>")->text(1, 60, 18), entryLine("2"));
   EXPECT_EQ(after("<F1><F1>")->text(20, 48, 26), "NO OTHER MATCHES IN INDEX.");
 }
@@ -280,7 +280,7 @@ TEST_F(IndexedSearch, F1StartsANewEntryWithTheTypedTexts) {
   EXPECT_EQ(base::getWord(saved, catalog::mainfield::status), 2);
   EXPECT_EQ(q->text(1, 60, 18), entryLine("8"));
   EXPECT_EQ(indexContents(*q, "STAMPS02.NDX").front(),
-            (std::pair<std::string, int>{"ANCE      ", 7}));
+            (std::pair<std::string, std::uint32_t>{"ANCE      ", 7}));
   // Leaving stores the count the screen repaired.
   q = after("<F5><F10>");
   EXPECT_EQ(base::getMbfDouble(headerRecord(*q, 1), 2), 7.0);

@@ -10,6 +10,7 @@
 #include "index/key_index.h"
 #include "support/chain_check.h"
 #include "utility_fixture.h"
+#include "support/index_contents.h"
 
 namespace utility_test {
 namespace {
@@ -18,19 +19,9 @@ using testing_support::SecondFields;
 using utility::Outcome;
 
 // The entries of index `name` in key order: key and record number.
-std::vector<std::pair<std::string, std::uint32_t>> indexEntries(const std::filesystem::path& dir,
-                                                                const std::string& name) {
-  ndx::KeyIndex kit([dir](const std::string& n) { return dir / n; });
-  int h = 0;
-  std::vector<std::pair<std::string, std::uint32_t>> out;
-  if (kit.open(name, 0, h) != 0) return out;
-  std::string key;
-  double rec = 0;
-  for (auto rc = kit.seek(h, ndx::op::First, key, rec); rc == 0;
-       rc = kit.seek(h, ndx::op::Next, key, rec))
-    out.emplace_back(key, static_cast<std::uint32_t>(rec));
-  kit.close(h);
-  return out;
+testing_support::IndexEntries indexEntries(const std::filesystem::path& dir,
+                                           const std::string& name) {
+  return testing_support::readIndexFile(dir, name).value_or(testing_support::IndexEntries{});
 }
 
 std::string typedEntry(const MainFields& f, const SecondFields& s) {

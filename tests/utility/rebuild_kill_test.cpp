@@ -12,31 +12,19 @@
 #include "index/key_index.h"
 #include "utility_fixture.h"
 #include "support/read_all.h"
+#include "support/index_contents.h"
 
 namespace utility_test {
 namespace {
 
-using Contents = std::vector<std::pair<std::string, std::uint32_t>>;
-const char* const kIndexes[] = {"STAMPS01", "STAMPS02", "STAMPS03"};
+using Contents = testing_support::IndexEntries;
 
 // The entries of an index file, or nothing when it does not open or fails
 // the index kit's check.
 std::optional<Contents> contents(const std::filesystem::path& dir, const std::string& name) {
-  ndx::KeyIndex kit([dir](const std::string& n) { return dir / n; });
-  int h = 0;
-  if (kit.open(name, 0, h) != 0) return std::nullopt;
-  ndx::CheckReport report;
-  kit.check(h, report);
-  if (!report.ok) return std::nullopt;
-  Contents out;
-  std::string key;
-  double rec = 0;
-  for (auto rc = kit.seek(h, ndx::op::First, key, rec); rc == 0;
-       rc = kit.seek(h, ndx::op::Next, key, rec))
-    out.emplace_back(key, static_cast<std::uint32_t>(rec));
-  kit.close(h);
-  return out;
+  return testing_support::readIndexFile(dir, name, testing_support::IndexCheck::Required);
 }
+const char* const kIndexes[] = {"STAMPS01", "STAMPS02", "STAMPS03"};
 
 TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   UtilityCatalogue u;
