@@ -6,6 +6,7 @@
 
 #include "base/dos_error.h"
 #include "temp_dir.h"
+#include "support/dos_error_of.h"
 
 namespace platform {
 namespace {
@@ -16,12 +17,7 @@ using platform_test::TempDir;
 using platform_test::writeFile;
 
 int errorOf(const FileSystem& files, std::string_view name) {
-  try {
-    files.resolve(name);
-  } catch (const base::DosError& e) {
-    return e.number;
-  }
-  return 0;
+  return testing_support::dosErrorOf([&] { files.resolve(name); });
 }
 
 // The current directory holds one file in mixed case; drive A is a

@@ -5,6 +5,7 @@
 
 #include "base/dos_error.h"
 #include "temp_dir.h"
+#include "support/dos_error_of.h"
 
 namespace platform {
 namespace {
@@ -16,12 +17,7 @@ using platform_test::TempDir;
 using platform_test::writeFile;
 
 int errorOf(Printer& printer, std::string_view line) {
-  try {
-    printer.printLine(line);
-  } catch (const base::DosError& e) {
-    return e.number;
-  }
-  return 0;
+  return testing_support::dosErrorOf([&] { printer.printLine(line); });
 }
 
 TEST(PrinterToFile, AppendsLinesWithCrLfAsTheyArePrinted) {

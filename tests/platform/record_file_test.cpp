@@ -13,6 +13,7 @@
 #include "base/dos_error.h"
 #include "temp_dir.h"
 #include "support/file_size_cap.h"
+#include "support/dos_error_of.h"
 
 namespace platform {
 namespace {
@@ -28,15 +29,6 @@ constexpr std::size_t Length = 136;
 base::Bytes filled(std::uint8_t byte) { return base::Bytes(Length, byte); }
 
 std::string asText(const base::Bytes& b) { return std::string(b.begin(), b.end()); }
-
-int errorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const base::DosError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 class RecordFileTest : public ::testing::Test {
  protected:
@@ -80,21 +72,21 @@ TEST_F(RecordFileTest, WriteReplacesExactlyOneWholeRecord) {
 }
 
 TEST_F(RecordFileTest, RefusesRecordZeroClosedFilesAndWrongLengths) {
-  EXPECT_EQ(errorOf([&] { file.read(1); }), 52);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.read(1); }), 52);
   file.open(files, "STAMPS.DAT", Length);
-  EXPECT_EQ(errorOf([&] { file.read(0); }), 63);
-  EXPECT_EQ(errorOf([&] { file.write(0, filled(1)); }), 63);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.read(0); }), 63);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(0, filled(1)); }), 63);
   EXPECT_THROW(file.write(1, base::Bytes(Length - 1, 1)), std::invalid_argument);
   EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), 0u);
   file.close();
   file.close();
   EXPECT_FALSE(file.isOpen());
-  EXPECT_EQ(errorOf([&] { file.write(1, filled(1)); }), 52);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(1, filled(1)); }), 52);
 }
 
 TEST_F(RecordFileTest, MissingDirectoryIsPathNotFound) {
   FileSystem lost(dir / "gone", envOf({}));
-  EXPECT_EQ(errorOf([&] { file.open(lost, "STAMPS.DAT", Length); }), 76);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.open(lost, "STAMPS.DAT", Length); }), 76);
   EXPECT_FALSE(file.isOpen());
 }
 
@@ -104,9 +96,9 @@ TEST_F(RecordFileTest, DiskFullLeavesNoPartialRecord) {
     testing_support::FileSizeCap cap(7 * Length + 48);
     for (std::uint32_t n = 1; n <= 7; ++n) file.write(n, filled(static_cast<std::uint8_t>(n)));
     // Record 8 would fit only in part, record 9 not at all.
-    EXPECT_EQ(errorOf([&] { file.write(8, filled(8)); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(8, filled(8)); }), 61);
     EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), 7 * Length);
-    EXPECT_EQ(errorOf([&] { file.write(9, filled(9)); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(9, filled(9)); }), 61);
     EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), 7 * Length);
     file.write(3, filled('x'));  // rewriting inside the file still works
   }
@@ -125,15 +117,15 @@ TEST_F(RecordFileTest, AWriteStoppedPartWayIsUndone) {
   const std::string stored = readFile(dir / "STAMPS.DAT");
   {
     testing_support::FileSizeCap cap(4 * Length + 50);  // inside record 5
-    EXPECT_EQ(errorOf([&] { file.write(5, filled('x')); }), 61);
-    EXPECT_EQ(errorOf([&] { file.write(6, filled('x')); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(5, filled('x')); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(6, filled('x')); }), 61);
   }
   EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored);
   // The last record stored only in part: the write extends the file too.
   writeFile(dir / "STAMPS.DAT", stored.substr(0, 5 * Length + 20));
   {
     testing_support::FileSizeCap cap(5 * Length + 60);
-    EXPECT_EQ(errorOf([&] { file.write(6, filled('y')); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(6, filled('y')); }), 61);
   }
   EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored.substr(0, 5 * Length + 20));
 }
@@ -151,11 +143,11 @@ TEST_F(RecordFileTest, RunsReadAndWriteWholeRecordsTogether) {
   EXPECT_THROW(file.writeRun(1, base::Bytes(Length + 1, 1)), std::invalid_argument);
   EXPECT_THROW(file.writeRun(1, base::Bytes()), std::invalid_argument);
   EXPECT_THROW(file.readRun(1, base::MutableBytes(three).first(5)), std::invalid_argument);
-  EXPECT_EQ(errorOf([&] { file.readRun(0, three); }), 63);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.readRun(0, three); }), 63);
   const std::string stored = readFile(dir / "STAMPS.DAT");
   {
     testing_support::FileSizeCap cap(4 * Length + 10);  // the run would end past it
-    EXPECT_EQ(errorOf([&] { file.writeRun(2, base::Bytes(4 * Length, 'z')); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.writeRun(2, base::Bytes(4 * Length, 'z')); }), 61);
   }
   EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored) << "overwritten and added bytes undone";
 }
@@ -199,8 +191,8 @@ TEST(RecordFileGone, WritesToAFileNoLongerNamedRaise53AndWriteNothing) {
     const int held = ::open((folder / "STAMPS.DAT").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     c.change(folder);
-    EXPECT_EQ(errorOf([&] { file.write(1, filled('b')); }), 53);
-    EXPECT_EQ(errorOf([&] { file.write(2, filled('b')); }), 53);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(1, filled('b')); }), 53);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(2, filled('b')); }), 53);
     struct stat st {};
     ASSERT_EQ(::fstat(held, &st), 0);
     EXPECT_EQ(st.st_size, static_cast<off_t>(Length));
@@ -234,13 +226,13 @@ TEST_F(RecordFileTest, FaultHookSeesEachOperationAndFailsItBeforeTheFileIsTouche
 
   files.setFaultHook(failNth(2, 61));  // counting starts again
   file.open(files, "STAMPS.DAT", Length);
-  EXPECT_EQ(errorOf([&] { file.write(2, filled('b')); }), 61);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(2, filled('b')); }), 61);
   EXPECT_EQ(fs::file_size(dir / "STAMPS.DAT"), Length);
   file.write(2, filled('b'));  // only the second operation fails
   EXPECT_EQ(file.read(2), filled('b'));
 
   files.setFaultHook(failNth(1, 70));
-  EXPECT_EQ(errorOf([&] { file.open(files, "COINS.DAT", Length); }), 70);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.open(files, "COINS.DAT", Length); }), 70);
   EXPECT_FALSE(file.isOpen());
   EXPECT_FALSE(fs::exists(dir / "COINS.DAT"));
 }
@@ -275,8 +267,8 @@ TEST_F(RecordFileTest, UnwritableFileOpensForReadingAndRefusesWrites) {
     file.open(files, "STAMPS.DAT", Length);
   }
   EXPECT_EQ(file.read(1), filled('a'));
-  EXPECT_EQ(errorOf([&] { file.write(1, filled('b')); }), 70);
-  EXPECT_EQ(errorOf([&] { file.write(2, filled('b')); }), 70);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(1, filled('b')); }), 70);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { file.write(2, filled('b')); }), 70);
   EXPECT_EQ(readFile(path), std::string(Length, 'a'));
 }
 

@@ -12,21 +12,13 @@
 #include "support/temp_dir.h"
 #include "support/read_all.h"
 #include "support/file_size_cap.h"
+#include "support/dos_error_of.h"
 
 namespace search {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
-
-int errorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const base::DosError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 class ReportFileTest : public ::testing::Test {
  protected:
@@ -107,7 +99,7 @@ TEST_F(ReportFileTest, DriveLettersMapToFoldersAndNamesStayInThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(errorOf([&] { report.open(files, c.name); }), c.error);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { report.open(files, c.name); }), c.error);
     EXPECT_FALSE(report.isOpen());
   }
 }
@@ -132,7 +124,7 @@ TEST_F(ReportFileTest, TheFaultHookSeesOpenEveryLineAndClose) {
   for (const Case& c : {Case{1, 70}, Case{3, 61}, Case{4, 72}}) {
     SCOPED_TRACE(c.failing);
     files.setFaultHook(platform::failNth(c.failing, c.error));
-    const int error = errorOf([&] {
+    const int error = testing_support::dosErrorOf([&] {
       report.open(files, "R.DOC");
       report.writeLine("a");
       report.writeLine("b");
@@ -154,8 +146,8 @@ TEST_F(ReportFileTest, AFullDiskIsError61OnceAndTheFileCanBeClosed) {
   {
     testing_support::FileSizeCap cap(1000);
     for (int i = 0; i < 30; ++i) report.writeLine(std::string(48, 'x'));
-    EXPECT_EQ(errorOf([&] { report.flush(); }), 61);
-    EXPECT_EQ(errorOf([&] { report.flush(); }), 0);  // the failed output was dropped
+    EXPECT_EQ(testing_support::dosErrorOf([&] { report.flush(); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { report.flush(); }), 0);  // the failed output was dropped
   }
   report.writeLine("after");
   report.close();
@@ -163,7 +155,7 @@ TEST_F(ReportFileTest, AFullDiskIsError61OnceAndTheFileCanBeClosed) {
 }
 
 TEST_F(ReportFileTest, WritingWithoutAnOpenFileIsABadFileNumber) {
-  EXPECT_EQ(errorOf([&] { report.writeLine("x"); }), 52);
+  EXPECT_EQ(testing_support::dosErrorOf([&] { report.writeLine("x"); }), 52);
 }
 
 }  // namespace
