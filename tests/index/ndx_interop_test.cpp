@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ndx_test_support.h"
+#include "support/hex_text.h"
 
 namespace {
 
@@ -27,18 +28,8 @@ while (my $query = <STDIN>) {
 }
 )";
 
-std::string hex(const std::string& s) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
 std::string line(const std::pair<std::string, std::uint32_t>& e) {
-  return hex(e.first) + "|" + std::to_string(e.second);
+  return testing_support::hexText(e.first) + "|" + std::to_string(e.second);
 }
 
 bool readerAvailable() { return std::system("perl -MXBase::Index -e 1 >/dev/null 2>&1") == 0; }
@@ -48,7 +39,7 @@ std::vector<std::string> runReader(const TempDir& dir, const fs::path& file,
                                    const std::vector<std::string>& queries) {
   std::ofstream(dir / "reader.pl") << kReader;
   std::ofstream q(dir / "queries.txt");
-  for (const std::string& s : queries) q << hex(s) << "\n";
+  for (const std::string& s : queries) q << testing_support::hexText(s) << "\n";
   q.close();
   std::string command = "perl '" + (dir / "reader.pl").string() + "' '" + file.string() + "' < '" +
                         (dir / "queries.txt").string() + "' 2>&1";

@@ -9,6 +9,7 @@
 #include "catalog/memo_block.h"
 #include "support/entry_records.h"
 #include "utility_fixture.h"
+#include "support/hex_text.h"
 
 namespace utility_test {
 namespace {
@@ -165,16 +166,6 @@ TEST(CsvRoundTrip, GapsCloseUpButTheTextsStay) {
   }
 }
 
-std::string hexOf(const std::string& s) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
 TEST(CsvRoundTrip, PythonsCsvModuleReadsEveryValueIntact) {
   if (std::system("python3 -c 'import csv' >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "python3 is missing (scripts/deps.sh installs it)";
@@ -203,7 +194,7 @@ TEST(CsvRoundTrip, PythonsCsvModuleReadsEveryValueIntact) {
   const auto entries = awkwardEntries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     expected += std::to_string(i + 1) + (entries[i].main.status == 9 ? " DELETED" : " SAVED");
-    for (const std::string& v : entries[i].seen) expected += " " + (v.empty() ? "-" : hexOf(v));
+    for (const std::string& v : entries[i].seen) expected += " " + (v.empty() ? "-" : testing_support::hexText(v));
     expected += " 18\n";
   }
   EXPECT_EQ(printed, expected);
