@@ -189,7 +189,9 @@ int main(int argc, char** argv) {
   constexpr std::size_t Default = std::size_t{64} << 20, Small = std::size_t{8} << 20;
   std::vector<Turn> turns = {
       {"cat of the files to /dev/null", {}, [&] { bench::runCat(read, "/dev/null"); }},
-      {"cat of the files to a file", {}, [&] { bench::runCat(read, (source / "CAT.OUT").string()); }},
+      {"cat of the files to a file",
+       {},
+       [&] { bench::runCat(read, (source / "CAT.OUT").string()); }},
       {"export",
        {},
        [&] {
@@ -220,7 +222,7 @@ int main(int argc, char** argv) {
        }},
   };
   bench::inChild([&] {  // the export first, so the imports have a file (in a child, so that
-                 // the threads it used leave no memory in this process)
+                        // the threads it used leave no memory in this process)
     platform::FileSystem files(source, bench::noEnv());
     expectDone(utility::exportEntries(files, csv, false, budget(Default)));
     makeSmallFile();

@@ -90,7 +90,8 @@ class KeyIndexSide {
 
 void exec(sqlite3* db, const char* sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) bench::fail(error ? error : sql);
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+    bench::fail(error ? error : sql);
 }
 
 // The peer: a table with an index on (key, rec), so finds and ordered steps
@@ -98,7 +99,8 @@ void exec(sqlite3* db, const char* sql) {
 class SqliteSide {
  public:
   explicit SqliteSide(const fs::path& dir) {
-    if (sqlite3_open((dir / "peer.sqlite").c_str(), &db_) != SQLITE_OK) bench::fail("cannot open SQLite");
+    if (sqlite3_open((dir / "peer.sqlite").c_str(), &db_) != SQLITE_OK)
+      bench::fail("cannot open SQLite");
     exec(db_, "PRAGMA synchronous=OFF");
     exec(db_, "CREATE TABLE entries(key BLOB NOT NULL, rec INTEGER NOT NULL)");
     exec(db_, "CREATE INDEX entries_key ON entries(key, rec)");
@@ -147,7 +149,8 @@ class SqliteSide {
  private:
   sqlite3_stmt* prepare(const char* sql) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) bench::fail(sqlite3_errmsg(db_));
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+      bench::fail(sqlite3_errmsg(db_));
     return s;
   }
   sqlite3* db_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/dos_error.h"
 #include "base/cp437.h"
+#include "base/dos_error.h"
 
 namespace console {
 

@@ -28,7 +28,8 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
     case Display::Candidate:
       // The same bytes a second read would give: nothing wrote in between.
       shown = entries::showEntryRecord(
-          ctx, form, n, catalog::MainRecord{base::Bytes(run.candidate.begin(), run.candidate.end())});
+          ctx, form, n,
+          catalog::MainRecord{base::Bytes(run.candidate.begin(), run.candidate.end())});
       break;
     case Display::ShownRecord:
       shown = entries::showCurrentRecord(ctx, form);

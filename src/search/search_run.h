@@ -107,9 +107,9 @@ struct SearchRun {
 
 // How an entry is put on the form before it is output.
 enum class Display {
-  ReadEntry,    // showEntry: read entry n and show it (searches)
-  Candidate,    // showEntry on run.candidate, the record the candidate check just read
-  ShownRecord   // the display steps on form.current, read by the caller (range listing)
+  ReadEntry,   // showEntry: read entry n and show it (searches)
+  Candidate,   // showEntry on run.candidate, the record the candidate check just read
+  ShownRecord  // the display steps on form.current, read by the caller (range listing)
 };
 
 // Shows entry n on the form by the display routine and settles the total so

@@ -35,11 +35,10 @@ void pause(Context& ctx, SearchRun& run) {
 }
 
 // A found entry on the monitor: on the form's first page, with its number.
-std::optional<RunEnd> showOnMonitor(Context& ctx, entries::FormState& form, SearchRun& run,
-                                    float n, Display how) {
+std::optional<RunEnd> showOnMonitor(Context& ctx, entries::FormState& form, SearchRun& run, float n,
+                                    Display how) {
   entries::drawFirstPage(ctx, form);
-  if (!displayEntry(ctx, form, run, n, how))
-    return RunEnd::shellEntry(Next::restartProgram);
+  if (!displayEntry(ctx, form, run, n, how)) return RunEnd::shellEntry(Next::restartProgram);
   entries::writeEntryNumberLine(ctx, n);
   return std::nullopt;
 }

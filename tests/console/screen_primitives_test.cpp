@@ -89,10 +89,12 @@ TEST(ScreenCells, FrameStyles) {
     std::string corners = base::cp437ToUtf8(s.cellBytes(3, 5, 1) + s.cellBytes(3, 12, 1) +
                                             s.cellBytes(6, 5, 1) + s.cellBytes(6, 12, 1));
     EXPECT_EQ(corners, c.corners);
-    EXPECT_EQ(base::cp437ToUtf8(s.cellBytes(3, 6, 6)), c.horizontal + c.horizontal + c.horizontal +
-                                                        c.horizontal + c.horizontal + c.horizontal);
+    EXPECT_EQ(
+        base::cp437ToUtf8(s.cellBytes(3, 6, 6)),
+        c.horizontal + c.horizontal + c.horizontal + c.horizontal + c.horizontal + c.horizontal);
     EXPECT_EQ(base::cp437ToUtf8(s.cellBytes(6, 6, 1)), c.horizontal);
-    EXPECT_EQ(base::cp437ToUtf8(s.cellBytes(4, 5, 1) + s.cellBytes(5, 12, 1)), c.vertical + c.vertical);
+    EXPECT_EQ(base::cp437ToUtf8(s.cellBytes(4, 5, 1) + s.cellBytes(5, 12, 1)),
+              c.vertical + c.vertical);
     EXPECT_EQ(s.visibleCell(5, 5).attr, 0x1F);
     EXPECT_EQ(s.cellBytes(4, 6, 6), "inside") << "the inside is not touched";
     EXPECT_EQ(s.visibleCell(4, 6).attr, 7);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "index/key_index.h"
-#include "support/temp_dir.h"
 #include "support/index_contents.h"
+#include "support/temp_dir.h"
 
 namespace ndx_test {
 

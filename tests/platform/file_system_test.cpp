@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "base/dos_error.h"
-#include "temp_dir.h"
 #include "support/dos_error_of.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <signal.h>
 
 #include "base/dos_error.h"
-#include "temp_dir.h"
 #include "support/dos_error_of.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {

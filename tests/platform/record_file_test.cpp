@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/dos_error.h"
-#include "temp_dir.h"
-#include "support/file_size_cap.h"
 #include "support/dos_error_of.h"
+#include "support/file_size_cap.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
@@ -147,7 +147,8 @@ TEST_F(RecordFileTest, RunsReadAndWriteWholeRecordsTogether) {
   const std::string stored = readFile(dir / "STAMPS.DAT");
   {
     testing_support::FileSizeCap cap(4 * Length + 10);  // the run would end past it
-    EXPECT_EQ(testing_support::dosErrorOf([&] { file.writeRun(2, base::Bytes(4 * Length, 'z')); }), 61);
+    EXPECT_EQ(testing_support::dosErrorOf([&] { file.writeRun(2, base::Bytes(4 * Length, 'z')); }),
+              61);
   }
   EXPECT_TRUE(readFile(dir / "STAMPS.DAT") == stored) << "overwritten and added bytes undone";
 }

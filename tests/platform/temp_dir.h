@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/environment.h"
-#include "support/temp_dir.h"
 #include "support/read_all.h"
+#include "support/temp_dir.h"
 
 namespace platform_test {
 

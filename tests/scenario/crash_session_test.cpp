@@ -29,8 +29,8 @@
 #include "support/catalogue_program.h"
 #include "support/chain_check.h"
 #include "support/entry_records.h"
-#include "support/write_counter.h"
 #include "support/file_size_cap.h"
+#include "support/write_counter.h"
 
 namespace {
 

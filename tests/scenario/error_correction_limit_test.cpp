@@ -12,11 +12,11 @@
 
 namespace {
 
-using testing_support::rowsOf;
-using testing_support::trimmed;
 using platform::FileOp;
 using testing_support::CatalogueProgram;
 using testing_support::failOn;
+using testing_support::rowsOf;
+using testing_support::trimmed;
 
 // The file-not-found correction when the main file fails to open at every
 // start, after `before` has been typed: true where a snapshot (one before

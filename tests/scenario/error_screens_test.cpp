@@ -5,16 +5,16 @@
 #include "base/bytes.h"
 #include "base/dos_error.h"
 #include "support/faults.h"
-#include "support/test_program.h"
 #include "support/screen_dump.h"
+#include "support/test_program.h"
 
 namespace {
 
-using testing_support::rowsOf;
-using testing_support::trimmed;
 using platform::FileOp;
 using testing_support::failOn;
+using testing_support::rowsOf;
 using testing_support::TestProgram;
+using testing_support::trimmed;
 
 // Fails the level screen's write of header record 1 and shows the screen.
 std::vector<std::string> errorScreen(TestProgram& p, int number, const std::string& after) {
@@ -31,15 +31,19 @@ TEST(ErrorScreens, MessagesOfTheGeneralPath) {
     std::vector<std::pair<int, std::string>> lines;  // row, text
   };
   const Case cases[] = {
-      {70, "ERROR CODE:  70",
+      {70,
+       "ERROR CODE:  70",
        {{8, "THE DISK IS WRITE PROTECTED.  Please remove write protection."},
         {16, "Push any key to start over..."}}},
-      {72, "ERROR CODE:  72",
+      {72,
+       "ERROR CODE:  72",
        {{8, "DISK MEDIA ERROR.  You may have a bad disk."}, {16, "Push any key to start over..."}}},
-      {52, "ERROR CODE:  52",
+      {52,
+       "ERROR CODE:  52",
        {{8, "A BAD FILE NUMBER ERROR HAS OCCURRED."}, {16, "Push any key to start over..."}}},
       {99, "ERROR CODE:  99", {{8, ""}, {16, "Push any key to start over..."}}},
-      {27, "ERROR CODE:  27",
+      {27,
+       "ERROR CODE:  27",
        {{8, "PRINTER OUT OF PAPER.  LOAD MORE PAPER and"}, {10, "push any key to continue..."}}},
   };
   for (const auto& c : cases) {
@@ -84,13 +88,14 @@ TEST(ErrorScreens, PrinterFault) {
   TestProgram p;
   auto rows = errorScreen(p, 25, "x");
   ASSERT_EQ(rows.size(), 25u);
-  const char* want[] = {"PROBLEM ENCOUNTERED.  Error code 25.",
-                        "",
-                        "BE SURE YOUR PRINTER IS TURNED ON.",
-                        "THIS ERROR COULD ALSO BE CAUSED BY NOT HAVING A FILES=20 (or greater) LINE",
-                        "IN YOUR CONFIG.SYS FILE.",
-                        "",
-                        "Push any key to start over..."};
+  const char* want[] = {
+      "PROBLEM ENCOUNTERED.  Error code 25.",
+      "",
+      "BE SURE YOUR PRINTER IS TURNED ON.",
+      "THIS ERROR COULD ALSO BE CAUSED BY NOT HAVING A FILES=20 (or greater) LINE",
+      "IN YOUR CONFIG.SYS FILE.",
+      "",
+      "Push any key to start over..."};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(trimmed(rows[i]), want[i]);
   EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
 }

@@ -127,8 +127,9 @@ TEST(IndexUpkeep, AnUnusableIndexIsReportedAndPassedOver) {
   p.run("<snap>x1" + entry("AB12", "FRANCE", "10c") + "<F10>x");
   ASSERT_FALSE(p.snapshots.empty());
   const std::string& shown = p.snapshots[0];
-  for (const char* line : {"CAN'T USE and/or FIND THE INDEXES", "GO TO THE UTILITIES AND EITHER TURN ON",
-                           "THE INDEX FEATURE OR REBUILD YOUR INDEXES.", "Push any key to continue... "})
+  for (const char* line :
+       {"CAN'T USE and/or FIND THE INDEXES", "GO TO THE UTILITIES AND EITHER TURN ON",
+        "THE INDEX FEATURE OR REBUILD YOUR INDEXES.", "Push any key to continue... "})
     EXPECT_NE(shown.find(line), std::string::npos) << line;
   EXPECT_EQ(p.text(25, 33, 15), " INDEX [ ON  ] ");
   // The catalogue-number index opened before the bad one is still kept current.

@@ -5,8 +5,8 @@
 
 #include "base/dos_error.h"
 #include "shell/report_printer.h"
-#include "support/test_program.h"
 #include "support/read_all.h"
+#include "support/test_program.h"
 
 namespace {
 

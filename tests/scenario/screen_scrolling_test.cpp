@@ -8,15 +8,15 @@
 
 #include "base/bytes.h"
 #include "support/catalogue_program.h"
-#include "support/test_program.h"
 #include "support/screen_dump.h"
+#include "support/test_program.h"
 
 namespace {
 
-using testing_support::rowsOf;
-using testing_support::trimmed;
 using testing_support::CatalogueProgram;
+using testing_support::rowsOf;
 using testing_support::TestProgram;
+using testing_support::trimmed;
 
 // Checks every row of a screen dump; rows not named must be blank.
 void expectRows(const std::string& dump, const std::map<int, std::string>& lines) {

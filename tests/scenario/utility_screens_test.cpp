@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "support/entry_records.h"
+#include "support/read_all.h"
 #include "support/utility_program.h"
 #include "utility_screens/report_screen.h"
-#include "support/read_all.h"
 
 namespace {
 

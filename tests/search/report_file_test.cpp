@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/dos_error.h"
-#include "support/temp_dir.h"
-#include "support/read_all.h"
-#include "support/file_size_cap.h"
 #include "support/dos_error_of.h"
+#include "support/file_size_cap.h"
+#include "support/read_all.h"
+#include "support/temp_dir.h"
 
 namespace search {
 namespace {
@@ -147,7 +147,8 @@ TEST_F(ReportFileTest, AFullDiskIsError61OnceAndTheFileCanBeClosed) {
     testing_support::FileSizeCap cap(1000);
     for (int i = 0; i < 30; ++i) report.writeLine(std::string(48, 'x'));
     EXPECT_EQ(testing_support::dosErrorOf([&] { report.flush(); }), 61);
-    EXPECT_EQ(testing_support::dosErrorOf([&] { report.flush(); }), 0);  // the failed output was dropped
+    EXPECT_EQ(testing_support::dosErrorOf([&] { report.flush(); }),
+              0);  // the failed output was dropped
   }
   report.writeLine("after");
   report.close();

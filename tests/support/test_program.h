@@ -28,8 +28,8 @@
 #include "platform/record_file.h"
 #include "shell/context.h"
 #include "shell/shell_loop.h"
-#include "support/temp_dir.h"
 #include "support/read_all.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 

@@ -33,8 +33,9 @@ TEST(CsvExport, WritesEverySavedEntryUnderTheCaptions) {
 
   r = utility::exportEntries(u.fs, file, true, u.options);
   EXPECT_EQ(r.message, "EXPORTED 6 ENTRIES TO OUT.CSV. 1 OF THEM DELETED.");
-  EXPECT_NE(testing_support::readFile(file).find("\r\n5,DELETED,AB5,SPAIN,1P,1940,DELETED ONE,4.00,T5,"),
-            std::string::npos);
+  EXPECT_NE(
+      testing_support::readFile(file).find("\r\n5,DELETED,AB5,SPAIN,1P,1940,DELETED ONE,4.00,T5,"),
+      std::string::npos);
 }
 
 TEST(CsvExport, TakesTheCataloguesCaptionsAndItsLevel) {

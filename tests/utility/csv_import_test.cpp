@@ -9,8 +9,8 @@
 #include "catalog/header_file.h"
 #include "index/key_index.h"
 #include "support/chain_check.h"
-#include "utility_fixture.h"
 #include "support/index_contents.h"
+#include "utility_fixture.h"
 
 namespace utility_test {
 namespace {

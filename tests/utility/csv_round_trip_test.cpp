@@ -8,8 +8,8 @@
 #include "catalog/header_file.h"
 #include "catalog/memo_block.h"
 #include "support/entry_records.h"
-#include "utility_fixture.h"
 #include "support/hex_text.h"
+#include "utility_fixture.h"
 
 namespace utility_test {
 namespace {
@@ -194,7 +194,8 @@ TEST(CsvRoundTrip, PythonsCsvModuleReadsEveryValueIntact) {
   const auto entries = awkwardEntries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     expected += std::to_string(i + 1) + (entries[i].main.status == 9 ? " DELETED" : " SAVED");
-    for (const std::string& v : entries[i].seen) expected += " " + (v.empty() ? "-" : testing_support::hexText(v));
+    for (const std::string& v : entries[i].seen)
+      expected += " " + (v.empty() ? "-" : testing_support::hexText(v));
     expected += " 18\n";
   }
   EXPECT_EQ(printed, expected);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include "utility_fixture.h"
 #include "support/read_all.h"
+#include "utility_fixture.h"
 
 namespace utility_test {
 namespace {

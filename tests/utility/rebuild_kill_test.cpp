@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "index/key_index.h"
-#include "utility_fixture.h"
-#include "support/read_all.h"
 #include "support/index_contents.h"
+#include "support/read_all.h"
+#include "utility_fixture.h"
 
 namespace utility_test {
 namespace {

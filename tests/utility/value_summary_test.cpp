@@ -91,7 +91,8 @@ TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {
   std::ostringstream out, err;
   utility::CommandLine line{utility::Command::Summary, {}, (u.dir() / "sum.csv").string(), false};
   EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), 0);
-  EXPECT_EQ(testing_support::readFile(u.dir() / "sum.csv").substr(0, 36), "COUNTRY,ENTRIES,VALUE,PAID,QUANTITY\r");
+  EXPECT_EQ(testing_support::readFile(u.dir() / "sum.csv").substr(0, 36),
+            "COUNTRY,ENTRIES,VALUE,PAID,QUANTITY\r");
   EXPECT_EQ(out.str(), "SUMMARY OF 6 SAVED ENTRIES IN 5 COUNTRIES. WRITTEN TO " +
                            (u.dir() / "sum.csv").string() +
                            ".\n"
