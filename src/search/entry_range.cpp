@@ -90,13 +90,8 @@ RunEnd listRange(Context& ctx, SearchSession& session, SearchRun& run, EntryRang
       (void)ctx.keyboard.wait();
     }
   }
-  scr.blank(16, 48, 30);
-  scr.printAt(16, 48, "END OF LISTING");
-  scr.printAt(17, 48, shell::PushAnyKeyToContinue);
-  s.totalValue = 0;
   finishOutput(ctx, run);
-  (void)ctx.keyboard.wait();
-  return RunEnd::clearScreen();
+  return endOfListing(ctx);
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ WalkStep IndexSearch::next(Context& ctx, SearchRun& run, Direction d) {
 }
 
 WalkStep IndexSearch::start(Context& ctx, SearchRun& run) {
-  session_.lastFind = {true, index_, key_};
   const IndexEntry found = seekIndex(ctx, index_, ndx::op::Find, key_);
   if (found.code == ndx::code::Ok) {
     if (!namesEntry(found.record, lastEntry_)) return step(ctx, run, Direction::Forward);
@@ -121,12 +120,12 @@ WalkStep IndexSearch::turnSequential(SearchRun& run) {
   return WalkStep::again();
 }
 
+// A save may have moved the index's position: it goes back in front of the
+// first entry that begins with the search key, so the next step meets it.
 void IndexSearch::afterSave(Context& ctx, SearchRun&) {
-  const SearchSession::LastFind& last = session_.lastFind;
-  if (!last.made) return;
-  (void)seekIndex(ctx, last.index, ndx::op::First);
-  (void)seekIndex(ctx, last.index, ndx::op::Find, last.key);
-  (void)seekIndex(ctx, last.index, ndx::op::Previous);
+  (void)seekIndex(ctx, index_, ndx::op::First);
+  (void)seekIndex(ctx, index_, ndx::op::Find, key_);
+  (void)seekIndex(ctx, index_, ndx::op::Previous);
 }
 
 }  // namespace search

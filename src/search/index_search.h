@@ -6,8 +6,8 @@
 // characters of the country criterion when that is given, else the
 // denomination index and the first 10 of the denomination criterion, else the
 // catalogue-number index and the first 8 of the catalogue-number criterion.
-// The key stays the same for the whole search; it and its index are the
-// session's last Find.
+// The key stays the same for the whole search; a save during it puts the
+// index back in front of the first entry that begins with the key.
 //
 // First step, Find with the key: its entry is the first candidate; nothing
 // (122, 123) shows "CAN'T FIND IN INDEX   " and the choice below; any other

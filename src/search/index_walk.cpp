@@ -68,7 +68,6 @@ RunEnd runListing(Context& ctx, SearchSession& session, SearchRun& run, const Or
   const Criterion& criterion = run.criteria[order.criterion];
   if (criterion.given) {
     const std::string key = catalog::searchKey(criterion.text, order.index);
-    session.lastFind = {true, order.index, key};
     start = seekIndex(ctx, order.index, ndx::op::Find, key);
     if (start.code != ndx::code::Ok) {
       session.indexOn = false;
@@ -85,10 +84,6 @@ RunEnd runListing(Context& ctx, SearchSession& session, SearchRun& run, const Or
 }
 
 }  // namespace
-
-std::unique_ptr<CandidateWalk> indexedSearch(Context&, SearchSession& session, SearchRun& run) {
-  return std::make_unique<IndexSearch>(session, run.criteria);
-}
 
 RunEnd listInIndexOrder(Context& ctx, SearchSession& session) {
   auto& s = ctx.state;

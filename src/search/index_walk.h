@@ -1,10 +1,7 @@
-// The index side of the search screen: the indexed search and the listing
-// in index order.
-//
-// startSearch asks indexedSearch, once the criteria header is out, when the
-// search's index switch (SearchSession::indexOn) is on and one of criteria
-// 1-3 is given: the walk through the chosen index (IndexSearch), positioned
-// by its first step.
+// The listing in index order, the index side of the search screen beside
+// the indexed search (IndexSearch, which startSearch chooses once the
+// criteria header is out, when the search's index switch
+// SearchSession::indexOn is on and one of criteria 1-3 is given).
 //
 // listInIndexOrder is F4 after the search screen's preparation (page budget
 // 0, prompts cleared, report file opened for the file devices):
@@ -34,9 +31,6 @@
 #include "search/search_session.h"
 
 namespace search {
-
-std::unique_ptr<CandidateWalk> indexedSearch(shell::Context& ctx, SearchSession& session,
-                                             SearchRun& run);
 
 RunEnd listInIndexOrder(shell::Context& ctx, SearchSession& session);
 

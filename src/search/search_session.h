@@ -1,8 +1,7 @@
 // SearchSession: what the search screen keeps from one run to the next while
 // the program runs: the form it shares with the entry screens, the output
-// device chosen with F2, the search's own index switch, the last Find made in
-// an index and the report file, which stays open after a run until the next
-// report file is opened or the program restarts or ends.
+// device chosen with F2, the search's own index switch and the report file, which stays open after
+// a run until the next report file is opened or the program restarts or ends.
 #pragma once
 
 #include <string>
@@ -26,14 +25,6 @@ struct SearchSession {
   // search that turns sequential clear it. The run state's switch itself is
   // left alone, so the index upkeep of a save made during a search goes on.
   bool indexOn = false;
-  // The index and key of the last Find made by an indexed search or at the
-  // start of a listing: a save during an indexed search puts that index's
-  // position back in front of the first entry that begins with the key.
-  struct LastFind {
-    bool made = false;
-    catalog::IndexKind index = catalog::IndexKind::CatalogNumber;
-    std::string key;
-  } lastFind;
   // The form's cells as they were when the last normal search started, the
   // criteria as typed: found entries shown since have filled the cells with
   // their fields, and F1 at the choice after an indexed search starts a new

@@ -1,6 +1,6 @@
 #include "search/search_start.h"
 
-#include "search/index_walk.h"
+#include "search/index_search.h"
 #include "search/report_output.h"
 #include "search/search_steps.h"
 #include "search/sequential_scan.h"
@@ -27,8 +27,9 @@ RunEnd startSearch(Context& ctx, SearchSession& session) {
   return guardedRun(ctx, run, [&] {
     if (auto end = outputCriteriaHeader(ctx, session.form, run)) return *end;
     if (session.indexOn && run.criteria.indexedFieldGiven())
-      run.walk = indexedSearch(ctx, session, run);
-    if (!run.walk) run.walk = std::make_unique<SequentialScan>();
+      run.walk = std::make_unique<IndexSearch>(session, run.criteria);
+    else
+      run.walk = std::make_unique<SequentialScan>();
     return runWalk(ctx, session.form, run);
   });
 }

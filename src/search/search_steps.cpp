@@ -27,7 +27,7 @@ bool testEntry(Context& ctx, SearchRun& run, float n) {
 }
 
 void pause(Context& ctx, SearchRun& run) {
-  static constexpr std::string_view Prompt = "Push any key... ";
+  static constexpr std::string_view Prompt = shell::PushAnyKey;
   flushReport(run);
   ctx.screen.printAt(25, 25, Prompt);
   (void)ctx.keyboard.wait();
@@ -74,17 +74,6 @@ std::optional<RunEnd> foundEntry(Context& ctx, entries::FormState& form, SearchR
   return std::nullopt;
 }
 
-// F9 on the second page of a found entry.
-RunEnd endOfListing(Context& ctx) {
-  auto& scr = ctx.screen;
-  scr.blank(16, 48, 30);
-  scr.printAt(16, 48, "END OF LISTING");
-  scr.printAt(17, 48, shell::PushAnyKeyToContinue);
-  ctx.state.totalValue = 0;
-  (void)ctx.keyboard.wait();
-  return RunEnd::clearScreen();
-}
-
 // The user's keys on a found entry: the direction to go on in, or the end.
 std::variant<Direction, RunEnd> awaitUser(Context& ctx, entries::FormState& form, SearchRun& run,
                                           float n) {
@@ -118,6 +107,16 @@ std::variant<Direction, RunEnd> awaitUser(Context& ctx, entries::FormState& form
 }
 
 }  // namespace
+
+RunEnd endOfListing(Context& ctx) {
+  auto& scr = ctx.screen;
+  scr.blank(16, 48, 30);
+  scr.printAt(16, 48, "END OF LISTING");
+  scr.printAt(17, 48, shell::PushAnyKeyToContinue);
+  ctx.state.totalValue = 0;
+  (void)ctx.keyboard.wait();
+  return RunEnd::clearScreen();
+}
 
 Check checkCandidate(Context& ctx, SearchRun& run, float n, RunEnd& stop) {
   // A view of a main record always holds all of its bytes.

@@ -29,6 +29,10 @@ Check checkCandidate(shell::Context& ctx, SearchRun& run, float n, RunEnd& stop)
 // The "not found" display: "SEARCHING...        " at row 16, column 48.
 void showSearching(shell::Context& ctx);
 
+// "END OF LISTING" and a key, the total cleared, then clearSearchScreen: F9
+// on the second page of a found entry, and the end of a range listing.
+RunEnd endOfListing(shell::Context& ctx);
+
 // endSearch: "NO OTHER MATCHES FOUND", the total on screen and to the
 // device, a key, then clearSearchScreen.
 RunEnd endSearch(shell::Context& ctx, SearchRun& run);
