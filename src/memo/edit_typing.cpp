@@ -72,12 +72,7 @@ void enter(EditModel& m) {
   if (m.insert) {
     const std::string text = lineAt(m, m.line);
     const auto cut = std::min(static_cast<std::size_t>(m.column - 1), text.size());
-    m.lastUsed = std::min(m.lastUsed + 1, m.lineCount);
-    const int next = m.line + 1;
-    if (next < m.lastUsed)
-      console::InsertLine(m.lines, next, text.substr(cut), m.lastUsed - next);
-    else
-      lineAt(m, next) = text.substr(cut);
+    putLineAt(m, m.line + 1, text.substr(cut));
     lineAt(m, m.line) = text.substr(0, cut) + ParagraphMark;
   }
   m.column = 1;
