@@ -1,6 +1,5 @@
 #include "search/index_access.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "index/key_index.h"
@@ -22,10 +21,6 @@ IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
   e.code = ctx.keyIndex ? ctx.keyIndex->seek(handle, op, e.key, e.record) : ndx::code::NotOpen;
   ctx.state.indexStatus = e.code;
   return e;
-}
-
-double lastEntryOf(shell::Context& ctx, const SearchRun& run) {
-  return std::min<double>(run.entryCount, ctx.catalog.main().recordCount());
 }
 
 bool namesEntry(double record, double last) {

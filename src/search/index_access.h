@@ -34,9 +34,6 @@ struct IndexEntry {
 IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
                      std::string_view key = {});
 
-// The highest entry an index entry may name in this run: the entry count
-// taken at the run's start, or the records of the main file when fewer.
-double lastEntryOf(shell::Context& ctx, const SearchRun& run);
 // Whether `record` names an entry: a whole number from 1 to `last`.
 bool namesEntry(double record, double last);
 

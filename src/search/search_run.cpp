@@ -1,5 +1,7 @@
 #include "search/search_run.h"
 
+#include <algorithm>
+
 #include "base/dos_error.h"
 #include "base/numbers.h"
 #include "catalog/record_access.h"
@@ -39,6 +41,10 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
   const double added = base::readNumber(form.shownRowText[entries::firstPageFields[5].cellRow]);
   total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);
   return true;
+}
+
+double lastEntryOf(shell::Context& ctx, const SearchRun& run) {
+  return std::min<double>(run.entryCount, ctx.catalog.main().recordCount());
 }
 
 void flushReport(SearchRun& run) {

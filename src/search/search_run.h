@@ -118,6 +118,11 @@ enum class Display {
 bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run, float n,
                   Display how);
 
+// The highest entry a run may visit or an index entry may name: the entry
+// count taken at the run's start, or the records of the main file when fewer
+// (records beyond its end read as empty; a damaged header may hold any count).
+double lastEntryOf(shell::Context& ctx, const SearchRun& run);
+
 // Writes out the report file: before every prompt of a run that waits for a key.
 void flushReport(SearchRun& run);
 // The end of a run's output: the report file written out and the printer job

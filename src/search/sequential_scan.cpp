@@ -1,7 +1,5 @@
 #include "search/sequential_scan.h"
 
-#include <algorithm>
-
 #include "catalog/record_access.h"
 #include "shell/conventions.h"
 
@@ -14,10 +12,7 @@ WalkStep SequentialScan::next(shell::Context& ctx, SearchRun& run, Direction) {
     scr.blank(25, 1, 67);
     shell::legend(ctx, 25, 1, " F8 - PAUSE ");
     scr.printAt(3, 63, "SEQUENTIAL SEARCH");
-    // Records beyond the end of the main file read as empty and can match
-    // nothing, so the scan need not go past it even when the stored count
-    // does (a damaged header may hold any number).
-    const double count = std::min<double>(run.entryCount, ctx.catalog.main().recordCount());
+    const double count = lastEntryOf(ctx, run);
     last_ = count < 1 ? 0 : static_cast<std::uint32_t>(count);
   }
   if (entry_ >= last_) return WalkStep::finished();
