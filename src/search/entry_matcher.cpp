@@ -51,7 +51,7 @@ EntryMatcher::EntryMatcher(const SearchCriteria& criteria) {
     }
   }
   for (std::size_t i = 0; i < entries::secondPageFields.size(); ++i) {
-    const Criterion& c = criteria[6 + i];
+    const Criterion& c = criteria[FirstSecondPageCriterion + i];
     if (c.given) secondTexts_.push_back({entries::secondPageFields[i].record, c.text});
   }
 }

@@ -21,7 +21,7 @@ EntryTexts shownTexts(const entries::FormCells& cells) {
   for (std::size_t i = 0; i < entries::firstPageFields.size(); ++i)
     t.fields[i] = cells.text(entries::firstPageFields[i]);
   for (std::size_t i = 0; i < entries::secondPageFields.size(); ++i)
-    t.fields[6 + i] = cells.text(entries::secondPageFields[i]);
+    t.fields[FirstSecondPageCriterion + i] = cells.text(entries::secondPageFields[i]);
   return t;
 }
 

@@ -31,7 +31,7 @@ SearchCriteria readCriteria(const entries::FormCells& cells, int levelCode, Crit
     out.items[i] = criterionOf(cells, entries::firstPageFields[i]);
   if (scope == CriteriaScope::AllFields && catalog::hasSecondPage(levelCode)) {
     for (std::size_t i = 0; i < entries::secondPageFields.size(); ++i)
-      out.items[6 + i] = criterionOf(cells, entries::secondPageFields[i]);
+      out.items[FirstSecondPageCriterion + i] = criterionOf(cells, entries::secondPageFields[i]);
   }
   return out;
 }

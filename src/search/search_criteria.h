@@ -26,6 +26,8 @@ namespace search {
 
 inline constexpr std::size_t CriterionCount = 15;
 inline constexpr std::size_t ValueCriterion = 5;  // index of criterion 6
+// Index of the first second-page criterion: the first page's fields come first.
+inline constexpr std::size_t FirstSecondPageCriterion = entries::firstPageFields.size();
 
 struct Criterion {
   std::string text;

@@ -38,7 +38,8 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
       break;
   }
   if (!shown) return false;
-  const double added = base::readNumber(form.shownRowText[entries::firstPageFields[5].cellRow]);
+  const double added =
+      base::readNumber(form.shownRowText[entries::firstPageFields[ValueCriterion].cellRow]);
   total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);
   return true;
 }
