@@ -3,7 +3,6 @@
 // Wires the platform adapters (terminal, keyboard, files, printer) to the
 // shell and runs it until the user ends the program, a signal asks it to end
 // or it hands over to the utilities program.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "console/terminal_key_source.h"
+#include "platform/file_size_signal.h"
 #include "platform/file_system.h"
 #include "platform/handover.h"
 #include "platform/printer.h"
@@ -68,9 +68,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Past a file-size limit a write then fails (a full disk to the error
-  // handler, nothing half-written) instead of the signal ending the program.
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::failWritesPastFileSizeLimit();
 
   console::Screen screen;
   std::optional<console::Terminal> terminal;

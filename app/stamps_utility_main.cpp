@@ -20,6 +20,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "console/terminal_key_source.h"
+#include "platform/file_size_signal.h"
 #include "platform/file_system.h"
 #include "platform/handover.h"
 #include "platform/printer.h"
@@ -87,6 +88,7 @@ int runMenu() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::failWritesPastFileSizeLimit();
   std::string why;
   std::optional<utility::CommandLine> line =
       utility::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), why);

@@ -26,12 +26,8 @@ struct Result {
   std::string out, err;
 };
 
-// Runs the utility with `args` in `dir`, standard input from /dev/null.
-Result utility(const std::string& dir, const std::string& args) {
-  testing_support::TempDir scratch;
-  const std::string err = (scratch / "err").string();
-  std::string command =
-      "cd '" + dir + "' && '" + kUtility + "' " + args + " </dev/null 2>'" + err + "'";
+// The output and exit status of the shell command `command`.
+Result run(const std::string& command) {
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -39,6 +35,14 @@ Result utility(const std::string& dir, const std::string& args) {
   while (std::fgets(buffer, sizeof buffer, pipe)) r.out += buffer;
   int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Runs the utility with `args` in `dir`, standard input from /dev/null.
+Result utility(const std::string& dir, const std::string& args) {
+  testing_support::TempDir scratch;
+  const std::string err = (scratch / "err").string();
+  Result r = run("cd '" + dir + "' && '" + kUtility + "' " + args + " </dev/null 2>'" + err + "'");
   r.err = testing_support::readFile(err);
   return r;
 }
@@ -129,6 +133,21 @@ TEST(UtilityCommandLine, ExitStatusTellsAScriptHowItWent) {
             std::string::npos);
   EXPECT_EQ(utility(d, "index off").status, 0);
   EXPECT_EQ(utility(d, "check").status, 0) << "indexes that are off are not checked";
+}
+
+// A file-size limit makes a write fail as a full disk, reported like any
+// failed write, instead of the signal ending the program.
+TEST(UtilityCommandLine, AFileSizeLimitIsAFullDiskNotAKill) {
+  if (!built()) GTEST_SKIP() << "stamps-utility is not built yet";
+  testing_support::TempDir dir;
+  const std::string d = dir.path().string();
+  storeOneEntry(d, 1);
+  // No file may grow at all, so the messages go to the pipe.
+  Result out =
+      run("ulimit -f 0; cd '" + d + "' && '" + kUtility + "' export all.csv </dev/null 2>&1");
+  EXPECT_EQ(out.status, 1) << out.out;
+  EXPECT_NE(out.out.find("FILE ERROR 61: THE DISK IS FULL"), std::string::npos) << out.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "all.csv"));
 }
 
 // Export, import and summary of the real program, with the file names a
