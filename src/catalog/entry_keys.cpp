@@ -7,25 +7,41 @@ EntryKeys entryKeysOf(const MainRecord& r) {
                    r.get(mainfield::denomination)};
 }
 
-std::string indexedField(const MainRecord& r, IndexKind k) {
+namespace {
+
+TextField fieldOf(IndexKind k) {
   switch (k) {
     case IndexKind::CatalogNumber:
-      return r.get(mainfield::catalogNumber);
+      return mainfield::catalogNumber;
     case IndexKind::Country:
-      return r.get(mainfield::country);
+      return mainfield::country;
     case IndexKind::Denomination:
       break;
   }
-  return r.get(mainfield::denomination);
+  return mainfield::denomination;
+}
+
+std::string keyOfField(std::string_view field, IndexKind k) {
+  std::string key(field.substr(0, indexKeyLength(k)));
+  key.resize(indexKeyLength(k), ' ');
+  return key;
+}
+
+}  // namespace
+
+std::string indexedField(base::ByteView mainRecord, IndexKind k) {
+  return getField(mainRecord, fieldOf(k));
 }
 
 std::string indexKey(const EntryKeys& keys, IndexKind k) {
   const std::string& field = k == IndexKind::CatalogNumber ? keys.catalogNumber
                              : k == IndexKind::Country     ? keys.country
                                                            : keys.denomination;
-  std::string key = field.substr(0, indexKeyLength(k));
-  key.resize(indexKeyLength(k), ' ');
-  return key;
+  return keyOfField(field, k);
+}
+
+bool isKeyOf(base::ByteView mainRecord, IndexKind k, std::string_view key) {
+  return keyOfField(indexedField(mainRecord, k), k) == key;
 }
 
 std::string searchKey(std::string_view criterion, IndexKind k) {

@@ -45,10 +45,17 @@ struct EntryKeys {
 };
 
 EntryKeys entryKeysOf(const MainRecord& r);
-// The record field an index is built on, at its full stored width.
-std::string indexedField(const MainRecord& r, IndexKind k);
+// The record field an index is built on, at its full stored width (of a
+// main record's bytes, or a view of them as a search reads them).
+std::string indexedField(base::ByteView mainRecord, IndexKind k);
+inline std::string indexedField(const MainRecord& r, IndexKind k) {
+  return indexedField(base::ByteView(r.bytes), k);
+}
 // The key of index `k`: the field cut or blank-filled to the key length.
 std::string indexKey(const EntryKeys& keys, IndexKind k);
+// Whether `key` is the key the main record has in index `k` (false for an
+// index entry left over from the record's old contents).
+bool isKeyOf(base::ByteView mainRecord, IndexKind k, std::string_view key);
 // A search key for index `k`: at most the key length's leading characters.
 std::string searchKey(std::string_view criterion, IndexKind k);
 // Whether a key goes into its index: keys of blanks only do not.

@@ -5,14 +5,6 @@
 #include "index/key_index.h"
 
 namespace search {
-namespace {
-
-catalog::MainRecord recordOf(base::ByteView bytes) {
-  return catalog::MainRecord{base::Bytes(bytes.begin(), bytes.end())};
-}
-
-}  // namespace
-
 IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
                      std::string_view key) {
   IndexEntry e;
@@ -25,14 +17,6 @@ IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
 
 bool namesEntry(double record, double last) {
   return record >= 1 && record <= last && record == std::trunc(record);
-}
-
-std::string indexedField(base::ByteView mainRecord, catalog::IndexKind k) {
-  return catalog::indexedField(recordOf(mainRecord), k);
-}
-
-bool isKeyOf(base::ByteView mainRecord, catalog::IndexKind k, std::string_view key) {
-  return catalog::indexKey(catalog::entryKeysOf(recordOf(mainRecord)), k) == key;
 }
 
 }  // namespace search

@@ -37,10 +37,4 @@ IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
 // Whether `record` names an entry: a whole number from 1 to `last`.
 bool namesEntry(double record, double last);
 
-// The record's field that index `k` is built on, at its full stored width.
-std::string indexedField(base::ByteView mainRecord, catalog::IndexKind k);
-// Whether `key` is the key the record has in index `k` (false for an index
-// entry left over from the record's old contents).
-bool isKeyOf(base::ByteView mainRecord, catalog::IndexKind k, std::string_view key);
-
 }  // namespace search

@@ -85,10 +85,10 @@ WalkStep IndexSearch::step(Context& ctx, SearchRun& run, Direction d) {
     if (!namesEntry(e.record, lastEntry_)) continue;
     const auto n = static_cast<float>(e.record);
     const base::ByteView record = catalog::viewMainRecord(ctx.catalog.main(), n);
-    if (indexedField(record, index_).find(key_) == std::string::npos) {
+    if (catalog::indexedField(record, index_).find(key_) == std::string::npos) {
       // Past the matching range, unless the entry is left over from the
       // record's old contents: then the range may go on behind it.
-      if (isKeyOf(record, index_, e.key)) return noOtherMatches(ctx, run);
+      if (catalog::isKeyOf(record, index_, e.key)) return noOtherMatches(ctx, run);
       continue;
     }
     run.candidate = record;
