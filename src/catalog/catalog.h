@@ -45,8 +45,6 @@ class Catalog {
   platform::RecordFile& openMemo();
 
   // The files as they stand (open or not).
-  platform::RecordFile& settings() { return settings_; }
-  platform::RecordFile& header() { return header_; }
   platform::RecordFile& main() { return main_; }
   platform::RecordFile& secondPage() { return secondPage_; }
   platform::RecordFile& memo() { return memo_; }
