@@ -73,8 +73,7 @@ float tailForNewEntry(platform::RecordFile& main, float lastEntry, float n) {
 }
 
 void linkAfterTail(Catalog& catalog, float tail, float n, float& lastEntryNumber) {
-  linkTailTo(catalog.main(), tail, n);
-  storeLastEntry(catalog.openHeader(), n);
+  linkRunAfterTail(catalog.main(), catalog.openHeader(), tail, n, n);
   lastEntryNumber = n;
 }
 
