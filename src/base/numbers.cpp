@@ -240,8 +240,9 @@ std::string formatUsing(double value, int width, int decimals, bool commas) {
 }
 
 std::string formatEntryNumber(double n) {
-  // Whole numbers that fit (every entry number a scan writes, once per entry)
-  // go straight to their digits; they come out as formatUsing writes them.
+  // Whole numbers that fit (the number of every entry a report or listing
+  // shows) go straight to their digits; they come out as formatUsing writes
+  // them.
   if (n >= 0 && n < 1e8 && n == std::floor(n)) {
     char text[10];
     std::fill(std::begin(text), std::end(text), ' ');
