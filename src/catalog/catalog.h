@@ -3,8 +3,9 @@
 // It owns the record files a run keeps open and the rule that the settings
 // file and the header file are never open together: opening either closes
 // the other (and an earlier opening of itself). A missing file is created
-// empty when opened. The screens reach the catalogue through this object and
-// the utilities program uses it the same way, without a screen.
+// empty when opened. The screens reach the catalogue through this object;
+// the utilities program's work opens its own record files (it must not
+// create missing ones when it only reads) and uses this object for the lock.
 //
 // It also holds the advisory lock on the catalogue, taken on its main file:
 // the catalogue program holds it shared while its files are open, so the
