@@ -70,7 +70,7 @@ utility::Progress progressScreen(UtilityContext& u, std::string_view title) {
     scr.printAt(12, Column, progressBar(step.done, step.total, BarWidth));
     scr.locate(25, 13);
     // Work that cannot be stopped halfway: a key waits for the step after it.
-    if (!step.stoppable || step.phase == utility::Phase::Mending) return true;
+    if (!step.stoppable) return true;
     while (auto key = ctx.keyboard.poll()) {
       if (key->is(console::keys::Esc)) {
         scr.printAt(14, Column, "STOPPING...");
