@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/dos_error.h"
+#include "platform/fd_io.h"
 #include "platform/file_system.h"
 
 namespace utility {
@@ -22,8 +23,6 @@ constexpr std::array<bool, 256> Special = [] {
   t[','] = t['"'] = t['\r'] = t['\n'] = true;
   return t;
 }();
-
-[[noreturn]] void failWithErrno() { throw base::DosError(platform::dosErrorOf(errno)); }
 
 bool mustQuote(std::string_view field) {
   return field.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -56,13 +55,13 @@ void appendCsvRow(std::string& out, const std::vector<std::string>& fields) {
 
 CsvReader::CsvReader(const std::filesystem::path& file) : buffer_(BufferBytes) {
   fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) failWithErrno();
+  if (fd_ < 0) platform::failWithErrno();
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     const int e = errno;
     ::close(fd_);
     errno = e;
-    failWithErrno();
+    platform::failWithErrno();
   }
   if (S_ISDIR(st.st_mode)) {
     ::close(fd_);
@@ -81,7 +80,7 @@ bool CsvReader::refill() {
   while (true) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithErrno();
+    if (n < 0) platform::failWithErrno();
     end_ = static_cast<std::size_t>(n);
     return n > 0;
   }
