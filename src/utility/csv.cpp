@@ -17,18 +17,11 @@ namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
 
-// The bytes that end or quote a field.
-constexpr std::array<bool, 256> Special = [] {
-  std::array<bool, 256> t{};
-  t[','] = t['"'] = t['\r'] = t['\n'] = true;
-  return t;
-}();
+}  // namespace
 
 bool mustQuote(std::string_view field) {
-  return field.find_first_of(",\"\r\n") != std::string_view::npos;
+  return field.find_first_of(CsvSpecialBytes) != std::string_view::npos;
 }
-
-}  // namespace
 
 void appendCsvField(std::string& out, std::string_view field) {
   if (!mustQuote(field)) {
@@ -151,7 +144,7 @@ bool CsvReader::readPlain(std::string& field, CsvRow& row) {
     if (at_ == end_ && !refill()) return false;
     // The bytes up to the next one that means something, in one go.
     std::size_t stop = at_;
-    while (stop < end_ && !Special[static_cast<unsigned char>(buffer_[stop])]) ++stop;
+    while (stop < end_ && !CsvSpecial[static_cast<unsigned char>(buffer_[stop])]) ++stop;
     field.append(buffer_.data() + at_, stop - at_);
     at_ = stop;
     if (field.size() > MaxFieldBytes) {

@@ -17,11 +17,11 @@ base::ByteView textPart(base::ByteView field) {
       std::string_view(reinterpret_cast<const char*>(field.data()), field.size())));
 }
 
-// Bytes that stand for themselves in a CSV field: printable ASCII, no
-// comma, no quote.
+// Bytes that stand for themselves in a CSV field: printable ASCII that
+// needs no quotes.
 constexpr std::array<bool, 256> Plain = [] {
   std::array<bool, 256> t{};
-  for (int b = 0x20; b < 0x7F; ++b) t[static_cast<std::size_t>(b)] = b != ',' && b != '"';
+  for (std::size_t b = 0x20; b < 0x7F; ++b) t[b] = !CsvSpecial[b];
   return t;
 }();
 
@@ -30,8 +30,7 @@ bool plainText(base::ByteView text) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     const std::uint64_t w = base::scan::word(p + i);
-    if (base::scan::hasUnprintable(w) || base::scan::hasByte(w, ',') || base::scan::hasByte(w, '"'))
-      return false;
+    if (base::scan::hasUnprintable(w) || hasCsvSpecial(w)) return false;
   }
   for (; i < text.size(); ++i)
     if (!Plain[text[i]]) return false;
