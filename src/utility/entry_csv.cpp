@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii_text.h"
 #include "base/byte_scan.h"
 #include "base/cp437.h"
 #include "catalog/memo_text.h"
@@ -96,10 +97,7 @@ void storeField(const std::string& value, const ColumnInfo& info, const std::str
 
 void storeStatus(const std::string& value, const std::string& name, std::int16_t& status,
                  std::vector<std::string>& problems) {
-  std::string folded;
-  for (char c : value) folded += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  folded.erase(0, folded.find_first_not_of(' '));
-  folded.erase(folded.find_last_not_of(' ') + 1);
+  const std::string folded = base::upperAscii(base::trimBlanks(value));
   if (folded.empty() || folded == SavedText) {
     status = static_cast<std::int16_t>(catalog::Status::Saved);
   } else if (folded == DeletedText) {
