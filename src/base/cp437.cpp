@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "base/byte_scan.h"
+
 namespace base {
 namespace {
 
@@ -51,6 +53,16 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
   return table;
 }
 
+// The UTF-8 of every code.
+const std::array<std::string, 256>& utf8Table() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (std::size_t c = 0; c < 256; ++c) appendUtf8(t[c], kGlyphs[c]);
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
@@ -83,8 +95,19 @@ void appendUtf8(std::string& out, char32_t cp) {
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) appendUtf8(out, kGlyphs[static_cast<std::uint8_t>(c)]);
+  appendCp437AsUtf8(out, bytes);
   return out;
+}
+
+void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  const auto& table = utf8Table();
+  for (char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (scan::printable(b))
+      out += c;
+    else
+      out += table[b];
+  }
 }
 
 std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
@@ -119,6 +142,25 @@ std::string utf8ToCp437(std::string_view s) {
     out += code ? static_cast<char>(*code) : '?';
   }
   return out;
+}
+
+std::optional<Cp437Miss> strictUtf8ToCp437(std::string_view s, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < s.size();) {
+    // Printable ASCII stands for itself: in one go.
+    const std::size_t run = scan::printableRun(s.data() + i, s.size() - i);
+    if (run > 0) {
+      out.append(s.data() + i, run);
+      i += run;
+      continue;
+    }
+    const std::optional<char32_t> cp = nextCodePoint(s, i);
+    if (!cp) return Cp437Miss{Cp437Miss::Kind::Malformed};
+    const std::optional<std::uint8_t> code = unicodeToCp437(*cp);
+    if (!code) return Cp437Miss{Cp437Miss::Kind::Lacked, *cp};
+    out += static_cast<char>(*code);
+  }
+  return std::nullopt;
 }
 
 }  // namespace base

@@ -16,8 +16,22 @@ char32_t cp437ToUnicode(std::uint8_t code);
 std::optional<std::uint8_t> unicodeToCp437(char32_t cp);
 
 std::string cp437ToUtf8(std::string_view bytes);
+// Appends code page 437 bytes in UTF-8 (the fast form of cp437ToUtf8 for
+// callers that build one long text).
+void appendCp437AsUtf8(std::string& out, std::string_view bytes);
 // Decodes UTF-8; characters outside code page 437 and malformed bytes become '?'.
 std::string utf8ToCp437(std::string_view utf8);
+
+// Why strict decoding stopped: malformed UTF-8, or a character code page
+// 437 lacks (in `character`).
+struct Cp437Miss {
+  enum class Kind { Malformed, Lacked } kind;
+  char32_t character = 0;
+};
+// Decodes UTF-8 into `out` (cleared first), stopping at the first malformed
+// byte or character outside code page 437: nothing when the whole text was
+// decoded, else why it stopped.
+std::optional<Cp437Miss> strictUtf8ToCp437(std::string_view utf8, std::string& out);
 // Appends the UTF-8 encoding of one code point.
 void appendUtf8(std::string& out, char32_t cp);
 // Decodes the UTF-8 character at `i` and moves `i` past it; nothing (and `i`

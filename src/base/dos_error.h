@@ -27,6 +27,7 @@ inline constexpr int FileNotFound = 53;
 inline constexpr int DiskFull = 61;
 inline constexpr int BadRecordNumber = 63;
 inline constexpr int BadFileName = 64;
+inline constexpr int TooManyFiles = 67;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int DiskNotReady = 71;
 inline constexpr int DiskMediaError = 72;

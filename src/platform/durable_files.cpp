@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "base/dos_error.h"
+#include "platform/fd_io.h"
 #include "platform/file_system.h"
 
 namespace platform {
 namespace {
-
-[[noreturn]] void failWithErrno() { throw base::DosError(dosErrorOf(errno)); }
 
 // A descriptor that closes itself.
 class Descriptor {
@@ -36,16 +35,6 @@ class Descriptor {
 };
 
 constexpr std::size_t kChunk = 1 << 20;
-
-void writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t put = ::write(fd, data, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) failWithErrno();
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-}
 
 // Copies the whole of `in` to `out`; false when `onChunk` stopped it.
 bool copyData(int in, int out, const std::function<bool(std::uint64_t)>& onChunk) {

@@ -117,7 +117,7 @@ int dosErrorOf(int errnoValue) {
       return base::err::BadFileName;
     case EMFILE:
     case ENFILE:
-      return 67;  // too many files
+      return base::err::TooManyFiles;
     default:
       return base::err::PathFileAccessError;
   }

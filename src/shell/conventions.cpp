@@ -25,6 +25,12 @@ void legend(Context& ctx, int row, int column, std::string_view text) {
   normalColors(ctx);
 }
 
+std::string fitted(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
 std::string printedNumber(double value) { return base::formatNumber(value); }
 
 void waitPrompt(Context& ctx, std::string_view prompt) {

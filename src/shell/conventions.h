@@ -32,6 +32,9 @@ void workScreenTitle(Context& ctx, std::string_view title);
 // A legend in reverse colours at (row, column), then normal colours again.
 void legend(Context& ctx, int row, int column, std::string_view text);
 
+// `text` cut or filled with blanks to `width` characters.
+std::string fitted(std::string_view text, std::size_t width);
+
 // A number as a message shows it: sign blank or "-", digits, one trailing blank.
 std::string printedNumber(double value);
 

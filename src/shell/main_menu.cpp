@@ -25,12 +25,6 @@ constexpr int ItemColumn = 28;
 constexpr int AnswerRow = 18;
 constexpr int AnswerColumn = 48;
 
-std::string fitted(const std::string& text, std::size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
 void drawItem(Context& ctx, int item, bool selected) {
   if (selected)
     reverseColors(ctx);

@@ -71,9 +71,4 @@ void CatalogueFiles::close() noexcept {
   memo.close();
 }
 
-base::Bytes readRecord(platform::RecordFile& file, std::size_t length, std::uint32_t n) {
-  if (!file.isOpen()) return base::Bytes(length, 0);
-  return file.read(n);
-}
-
 }  // namespace utility

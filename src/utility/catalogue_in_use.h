@@ -58,7 +58,4 @@ struct CatalogueFiles {
   void close() noexcept;
 };
 
-// Record n of `file`, zero bytes when the file is not open.
-base::Bytes readRecord(platform::RecordFile& file, std::size_t length, std::uint32_t n);
-
 }  // namespace utility

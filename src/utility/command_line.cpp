@@ -1,5 +1,6 @@
 #include "utility/command_line.h"
 
+#include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "base/dos_error.h"
 #include "utility/work_error.h"
@@ -116,10 +117,7 @@ namespace {
 
 bool endsInCsv(const std::string& file) {
   if (file.size() < 4) return false;
-  std::string end = file.substr(file.size() - 4);
-  for (char& c : end)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return end == ".CSV";
+  return base::upperAscii(std::string_view(file).substr(file.size() - 4)) == ".CSV";
 }
 
 void writeLines(std::ostream& to, const std::vector<std::string>& lines) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/dos_error.h"
+#include "platform/fd_io.h"
 #include "platform/file_system.h"
 
 namespace utility {
@@ -16,20 +17,11 @@ namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
 
-// The bytes that end or quote a field.
-constexpr std::array<bool, 256> Special = [] {
-  std::array<bool, 256> t{};
-  t[','] = t['"'] = t['\r'] = t['\n'] = true;
-  return t;
-}();
-
-[[noreturn]] void failWithErrno() { throw base::DosError(platform::dosErrorOf(errno)); }
+}  // namespace
 
 bool mustQuote(std::string_view field) {
-  return field.find_first_of(",\"\r\n") != std::string_view::npos;
+  return field.find_first_of(CsvSpecialBytes) != std::string_view::npos;
 }
-
-}  // namespace
 
 void appendCsvField(std::string& out, std::string_view field) {
   if (!mustQuote(field)) {
@@ -56,13 +48,13 @@ void appendCsvRow(std::string& out, const std::vector<std::string>& fields) {
 
 CsvReader::CsvReader(const std::filesystem::path& file) : buffer_(BufferBytes) {
   fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) failWithErrno();
+  if (fd_ < 0) platform::failWithErrno();
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     const int e = errno;
     ::close(fd_);
     errno = e;
-    failWithErrno();
+    platform::failWithErrno();
   }
   if (S_ISDIR(st.st_mode)) {
     ::close(fd_);
@@ -81,7 +73,7 @@ bool CsvReader::refill() {
   while (true) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithErrno();
+    if (n < 0) platform::failWithErrno();
     end_ = static_cast<std::size_t>(n);
     return n > 0;
   }
@@ -152,7 +144,7 @@ bool CsvReader::readPlain(std::string& field, CsvRow& row) {
     if (at_ == end_ && !refill()) return false;
     // The bytes up to the next one that means something, in one go.
     std::size_t stop = at_;
-    while (stop < end_ && !Special[static_cast<unsigned char>(buffer_[stop])]) ++stop;
+    while (stop < end_ && !CsvSpecial[static_cast<unsigned char>(buffer_[stop])]) ++stop;
     field.append(buffer_.data() + at_, stop - at_);
     at_ = stop;
     if (field.size() > MaxFieldBytes) {

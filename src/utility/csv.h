@@ -16,11 +16,14 @@
 // what they mean (UTF-8) is for the caller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/byte_scan.h"
 
 namespace utility {
 
@@ -28,6 +31,22 @@ inline constexpr std::string_view CsvRowEnd = "\r\n";
 // Longer than any field of an entry could be, memo included: a field past
 // it is a quote that was never closed.
 inline constexpr std::size_t MaxFieldBytes = 64 * 1024;
+
+// The bytes that end or quote a field: a field holding one is quoted.
+inline constexpr std::string_view CsvSpecialBytes = ",\"\r\n";
+inline constexpr std::array<bool, 256> CsvSpecial = [] {
+  std::array<bool, 256> t{};
+  for (char c : CsvSpecialBytes) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
+// Whether one of the eight bytes of the word `w` (base::scan) is special.
+inline bool hasCsvSpecial(std::uint64_t w) {
+  for (char c : CsvSpecialBytes)
+    if (base::scan::hasByte(w, static_cast<std::uint8_t>(c))) return true;
+  return false;
+}
+// Whether `field` must be quoted.
+bool mustQuote(std::string_view field);
 
 // Appends `field` to `out`, quoted when it must be.
 void appendCsvField(std::string& out, std::string_view field);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "base/cp437.h"
 
 namespace utility {
@@ -39,20 +40,8 @@ const std::array<ColumnInfo, EntryColumnCount> Columns = {{
     {"MEMO", P::Memo},
 }};
 
-std::string trimmed(std::string_view text) {
-  const std::size_t from = text.find_first_not_of(' ');
-  if (from == std::string_view::npos) return {};
-  const std::size_t to = text.find_last_not_of(' ');
-  return std::string(text.substr(from, to - from + 1));
-}
-
 // For matching names: blanks around dropped, ASCII letters in capitals.
-std::string folded(std::string_view text) {
-  std::string out = trimmed(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+std::string folded(std::string_view text) { return base::upperAscii(base::trimBlanks(text)); }
 
 std::string shownName(std::string_view utf8) { return "\"" + base::utf8ToCp437(utf8) + "\""; }
 
@@ -64,8 +53,8 @@ std::array<std::string, EntryColumnCount> columnNames(const catalog::FieldLabels
   std::array<std::string, EntryColumnCount> names;
   for (std::size_t i = 0; i < EntryColumnCount; ++i) {
     const ColumnInfo& info = Columns[i];
-    names[i] =
-        info.caption < 0 ? std::string(info.defaultName) : trimmed(labels.text[info.caption]);
+    names[i] = info.caption < 0 ? std::string(info.defaultName)
+                                : base::trimBlanks(labels.text[info.caption]);
   }
   // A caption gives way to its default name when it is blank, is another
   // column's default name, or an earlier column has it already.

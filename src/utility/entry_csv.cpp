@@ -5,34 +5,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii_text.h"
+#include "base/byte_scan.h"
 #include "base/cp437.h"
 #include "catalog/memo_text.h"
-#include "utility/byte_scan.h"
 
 namespace utility {
 namespace {
-
-// The UTF-8 of every code: code page 437's glyphs, code 0 a blank.
-const std::array<std::string, 256>& utf8Table() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int c = 0; c < 256; ++c)
-      base::appendUtf8(t[c], base::cp437ToUnicode(static_cast<std::uint8_t>(c)));
-    return t;
-  }();
-  return table;
-}
 
 base::ByteView textPart(base::ByteView field) {
   return field.first(base::storedTextLength(
       std::string_view(reinterpret_cast<const char*>(field.data()), field.size())));
 }
 
-// Bytes that stand for themselves in a CSV field: printable ASCII, no
-// comma, no quote.
+// Bytes that stand for themselves in a CSV field: printable ASCII that
+// needs no quotes.
 constexpr std::array<bool, 256> Plain = [] {
   std::array<bool, 256> t{};
-  for (int b = 0x20; b < 0x7F; ++b) t[static_cast<std::size_t>(b)] = b != ',' && b != '"';
+  for (std::size_t b = 0x20; b < 0x7F; ++b) t[b] = !CsvSpecial[b];
   return t;
 }();
 
@@ -40,24 +30,12 @@ bool plainText(base::ByteView text) {
   const char* p = reinterpret_cast<const char*>(text.data());
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t w = scan::word(p + i);
-    if (scan::hasUnprintable(w) || scan::hasByte(w, ',') || scan::hasByte(w, '"')) return false;
+    const std::uint64_t w = base::scan::word(p + i);
+    if (base::scan::hasUnprintable(w) || hasCsvSpecial(w)) return false;
   }
   for (; i < text.size(); ++i)
     if (!Plain[text[i]]) return false;
   return true;
-}
-
-// Appends code page 437 text in UTF-8.
-void appendUtf8Of(std::string& out, std::string_view cp437) {
-  const auto& table = utf8Table();
-  for (char c : cp437) {
-    const auto b = static_cast<std::uint8_t>(c);
-    if (b >= 0x20 && b < 0x7F)
-      out += c;
-    else
-      out += table[b];
-  }
 }
 
 // Appends stored text as a CSV field in UTF-8.
@@ -68,7 +46,8 @@ void appendStored(std::string& out, base::ByteView field, std::string& scratch) 
     return;
   }
   scratch.clear();
-  appendUtf8Of(scratch, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  base::appendCp437AsUtf8(
+      scratch, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   appendCsvField(out, scratch);
 }
 
@@ -77,7 +56,7 @@ std::string memoField(std::span<const std::string_view> lines) {
   const std::vector<std::string> paragraphs = catalog::memoParagraphs(lines);
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
     if (i > 0) text += '\n';
-    appendUtf8Of(text, paragraphs[i]);
+    base::appendCp437AsUtf8(text, paragraphs[i]);
   }
   return text;
 }
@@ -118,10 +97,7 @@ void storeField(const std::string& value, const ColumnInfo& info, const std::str
 
 void storeStatus(const std::string& value, const std::string& name, std::int16_t& status,
                  std::vector<std::string>& problems) {
-  std::string folded;
-  for (char c : value) folded += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  folded.erase(0, folded.find_first_not_of(' '));
-  folded.erase(folded.find_last_not_of(' ') + 1);
+  const std::string folded = base::upperAscii(base::trimBlanks(value));
   if (folded.empty() || folded == SavedText) {
     status = static_cast<std::int16_t>(catalog::Status::Saved);
   } else if (folded == DeletedText) {
@@ -207,28 +183,13 @@ void EntryCsvWriter::appendRow(std::string& out, std::uint32_t n, base::ByteView
 }
 
 bool toCp437(std::string_view utf8, std::string& out, std::string& why) {
-  out.clear();
-  for (std::size_t i = 0; i < utf8.size();) {
-    // Printable ASCII stands for itself: in one go.
-    const std::size_t run = scan::printableRun(utf8.data() + i, utf8.size() - i);
-    if (run > 0) {
-      out.append(utf8.data() + i, run);
-      i += run;
-      continue;
-    }
-    const std::optional<char32_t> cp = base::nextCodePoint(utf8, i);
-    if (!cp) {
-      why = "IS NOT UTF-8 TEXT";
-      return false;
-    }
-    const std::optional<std::uint8_t> code = base::unicodeToCp437(*cp);
-    if (!code) {
-      why = "HOLDS " + lackedCharacter(*cp) + ", WHICH CODE PAGE 437 CANNOT HOLD";
-      return false;
-    }
-    out += static_cast<char>(*code);
-  }
-  return true;
+  const std::optional<base::Cp437Miss> miss = base::strictUtf8ToCp437(utf8, out);
+  if (!miss) return true;
+  if (miss->kind == base::Cp437Miss::Kind::Malformed)
+    why = "IS NOT UTF-8 TEXT";
+  else
+    why = "HOLDS " + lackedCharacter(miss->character) + ", WHICH CODE PAGE 437 CANNOT HOLD";
+  return false;
 }
 
 void entryOfRow(const CsvRow& row, const HeaderMatch& header,

@@ -14,10 +14,11 @@ bool isChainMember(const catalog::MainRecord& r) {
   return r.nextEntry() != 0 || r.previousEntry() != 0 || catalog::isTaken(mendedStatus(r.status()));
 }
 
-std::uint64_t memoBlockOf(const catalog::MainRecord& r) {
-  const float b = r.memoBlockStart();
-  if (!(b >= 1)) return 0;
-  return catalog::recordNumberOf(b);
+std::uint64_t memoBlockOf(const catalog::MainRecord& r) { return memoBlockOf(r.memoBlockStart()); }
+
+std::uint64_t memoBlockOf(float memoBlockStart) {
+  if (!(memoBlockStart >= 1)) return 0;
+  return catalog::recordNumberOf(memoBlockStart);
 }
 
 std::uint64_t blockStartFrom(std::uint64_t n) {

@@ -39,6 +39,8 @@ inline std::int16_t mendedStatus(std::int16_t s) {
 bool isChainMember(const catalog::MainRecord& r);
 // The memo block an entry links to: its first record, 0 for none.
 std::uint64_t memoBlockOf(const catalog::MainRecord& r);
+// The same from the stored memo block start alone.
+std::uint64_t memoBlockOf(float memoBlockStart);
 // The first block start (1, 22, 43, ...) at or after record `n`.
 std::uint64_t blockStartFrom(std::uint64_t n);
 

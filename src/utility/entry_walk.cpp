@@ -57,12 +57,10 @@ void EntryWalk::checkStatus(std::uint32_t n, MainRecord& r, bool& changed) {
       ++totals_.deleted;
       return;
     case 0:
-      ++totals_.empty;
       return;
     default:
       break;
   }
-  ++totals_.otherStatus;
   add(FindingKind::Status, n,
       entryPrefix(n) + "STATUS WORD IS " + std::to_string(s) +
           "; THE CATALOG WRITES ONLY 0, 2 AND 9");

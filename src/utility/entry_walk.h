@@ -31,7 +31,7 @@ struct WalkTotals {
   std::uint32_t highestUsed = 0;  // the entry count the records call for
   std::uint32_t lastMember = 0;   // the chain's last entry, 0 when none
   std::uint64_t memoInUse = 0;    // highest memo record in use
-  std::uint64_t saved = 0, deleted = 0, empty = 0, otherStatus = 0;
+  std::uint64_t saved = 0, deleted = 0;
   std::uint64_t nextMemo = 0;  // Mend: the free memo record after the copies
 };
 

@@ -65,9 +65,8 @@ Batch readBatch(CatalogueFiles& files, std::uint32_t first, std::uint32_t count,
     const base::ByteView main = base::ByteView(b.mains).subspan(
         std::size_t{i} * catalog::MainRecordLength, catalog::MainRecordLength);
     if (!exported(base::getWord(main, catalog::mainfield::status), withDeleted)) continue;
-    if (!(base::getMbfSingle(main, catalog::mainfield::memoBlockStart) >= 1)) continue;
     const std::uint64_t block =
-        memoBlockOf(catalog::MainRecord{base::Bytes(main.begin(), main.end())});
+        memoBlockOf(base::getMbfSingle(main, catalog::mainfield::memoBlockStart));
     if (block == 0 || block + 1 > memoRecords || block + catalog::memo::LineCount > NoMemo)
       continue;
     b.memoAt[i] = static_cast<std::uint32_t>(b.memos.size() / MemoBytes);
@@ -126,7 +125,7 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
     const bool secondPage = catalog::hasSecondPage(files.values.levelCode);
     const EntryCsvWriter writer(files.values.labels, secondPage);
     OutputFile out(file);
-    EntryCsvWriter(writer).appendHeader(out.text());
+    writer.appendHeader(out.text());
 
     // The files are read here, in order; the rows are made on other threads
     // (one batch each) and written here in order.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/numbers.h"
 
 namespace utility {
@@ -22,10 +23,8 @@ std::uint64_t Findings::total() const {
 std::string entryText(double n) {
   if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 1e15)
     return std::to_string(static_cast<long long>(n));
-  std::string printed = base::formatNumber(n);
-  std::size_t from = printed.find_first_not_of(' ');
-  std::size_t to = printed.find_last_not_of(' ');
-  return from == std::string::npos ? "0" : printed.substr(from, to - from + 1);
+  const std::string printed = base::trimBlanks(base::formatNumber(n));
+  return printed.empty() ? "0" : printed;
 }
 
 std::string entryPrefix(double n) { return "ENTRY " + entryText(n) + ": "; }

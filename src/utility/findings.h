@@ -43,9 +43,12 @@ struct Finding {
   std::string text;
 };
 
+// How many findings a work keeps with their text unless told otherwise.
+inline constexpr std::size_t DefaultListLimit = 10000;
+
 class Findings {
  public:
-  Findings() : Findings(10000) {}
+  Findings() : Findings(DefaultListLimit) {}
   explicit Findings(std::size_t listLimit) : limit_(listLimit) {}
 
   // Counts a finding; keeps it with its text while fewer than the limit are.

@@ -117,9 +117,7 @@ void appendEntries(platform::FileSystem& fs, const CatalogueInUse& c, CheckedRow
   } else {
     keys.reset();
     rebuildIndexFiles(fs, c, options, progress, result);
-    result.report.push_back("INDEXES REBUILT: " + std::to_string(result.keys[0]) + ", " +
-                            std::to_string(result.keys[1]) + " AND " +
-                            std::to_string(result.keys[2]) + " KEYS.");
+    result.report.push_back("INDEXES REBUILT: " + keysText(result) + ".");
   }
 }
 

@@ -10,11 +10,6 @@ namespace {
 
 using platform::FileLock;
 
-std::string keysText(const WorkResult& r) {
-  return std::to_string(r.keys[0]) + ", " + std::to_string(r.keys[1]) + " AND " +
-         std::to_string(r.keys[2]) + " KEYS";
-}
-
 void storeSwitch(platform::FileSystem& fs, bool on) {
   platform::RecordFile settings;
   settings.open(fs, catalog::settings::FileName, catalog::settings::RecordLength);

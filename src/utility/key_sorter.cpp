@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "base/dos_error.h"
-#include "platform/file_system.h"
+#include "platform/fd_io.h"
 #include "utility/spill_file.h"
 
 namespace utility {
@@ -19,35 +19,14 @@ constexpr std::size_t kMinimumBudget = 64 * 1024;
 constexpr std::size_t kMinimumRunBuffer = 512;  // items
 constexpr std::uint64_t kMarkBits = 0xFF;
 
-[[noreturn]] void failWithErrno() { throw base::DosError(platform::dosErrorOf(errno)); }
-
 void writeAt(int fd, const KeyItem* items, std::size_t count, std::uint64_t offset) {
-  const char* data = reinterpret_cast<const char*>(items);
-  std::size_t bytes = count * kItemBytes;
-  off_t at = static_cast<off_t>(offset * kItemBytes);
-  while (bytes > 0) {
-    ssize_t put = ::pwrite(fd, data, bytes, at);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) failWithErrno();
-    data += put;
-    bytes -= static_cast<std::size_t>(put);
-    at += put;
-  }
+  platform::writeAllAt(fd, items, count * kItemBytes, offset * kItemBytes);
 }
 
 void readAt(int fd, KeyItem* items, std::size_t count, std::uint64_t offset) {
-  char* data = reinterpret_cast<char*>(items);
-  std::size_t bytes = count * kItemBytes;
-  off_t at = static_cast<off_t>(offset * kItemBytes);
-  while (bytes > 0) {
-    ssize_t got = ::pread(fd, data, bytes, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failWithErrno();
-    if (got == 0) throw base::DosError(base::err::DiskMediaError);  // the run file shrank
-    data += got;
-    bytes -= static_cast<std::size_t>(got);
-    at += got;
-  }
+  const std::size_t bytes = count * kItemBytes;
+  if (platform::readAllAt(fd, items, bytes, offset * kItemBytes) != bytes)
+    throw base::DosError(base::err::DiskMediaError);  // the run file shrank
 }
 
 }  // namespace

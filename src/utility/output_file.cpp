@@ -8,14 +8,10 @@
 
 #include "base/dos_error.h"
 #include "platform/durable_files.h"
-#include "platform/file_system.h"
+#include "platform/fd_io.h"
 
 namespace utility {
-namespace {
-
-[[noreturn]] void failWithErrno() { throw base::DosError(platform::dosErrorOf(errno)); }
-
-}  // namespace
+using platform::failWithErrno;
 
 OutputFile::OutputFile(std::filesystem::path target)
     : target_(std::move(target)), part_(target_.string() + ".PART") {
@@ -35,14 +31,7 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWithErrno();
-    if (n == 0) throw base::DosError(base::err::DiskFull);
-    done += static_cast<std::size_t>(n);
-  }
+  platform::writeAll(fd_, buffer_.data(), buffer_.size());
   buffer_.clear();
 }
 

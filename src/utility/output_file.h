@@ -33,8 +33,6 @@ class OutputFile {
   // Writes the rest, flushes the file and puts it in place of the target.
   void commit();
 
-  const std::filesystem::path& target() const { return target_; }
-
  private:
   static constexpr std::size_t FlushBytes = 1 << 20;
   void flush();

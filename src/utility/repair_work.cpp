@@ -36,8 +36,7 @@ std::vector<std::string> repairReport(const CatalogueInUse& c, const WorkResult&
   if (r.mended.unlisted() > 0)
     lines.push_back("  AND " + std::to_string(r.mended.unlisted()) + " MORE");
   if (c.hasIndexNames)
-    lines.push_back("INDEXES REBUILT: " + std::to_string(r.keys[0]) + ", " +
-                    std::to_string(r.keys[1]) + " AND " + std::to_string(r.keys[2]) + " KEYS.");
+    lines.push_back("INDEXES REBUILT: " + keysText(r) + ".");
   else
     lines.push_back(noIndexNames(c));
   lines.push_back("SECOND " + checkOpening);
@@ -66,13 +65,7 @@ WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
     passOverEntries(files, &plan, c.hasIndexNames ? KeyRule::Mended : KeyRule::None, &keys,
                     progress);
     NewIndexFiles built(fs, c, options.hooks);
-    if (c.hasIndexNames) {
-      for (catalog::IndexKind k : catalog::allIndexes) {
-        const std::size_t slot = catalog::indexSlot(k);
-        result.keys[slot] = keys[slot].size();
-        built.build(k, keys[slot], progress);
-      }
-    }
+    if (c.hasIndexNames) buildIndexFiles(built, keys, progress, result);
 
     Findings again(0);
     EntryWalk mend(files, again, WalkMode::Mend, copyStart(files, plan.totals()));

@@ -9,21 +9,19 @@
 #include <string>
 
 #include "base/dos_error.h"
-#include "platform/file_system.h"
+#include "platform/fd_io.h"
 
 namespace utility {
 namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
 
-[[noreturn]] void failWithErrno() { throw base::DosError(platform::dosErrorOf(errno)); }
-
 }  // namespace
 
 int anonymousFile(const std::filesystem::path& folder) {
   std::string pattern = (folder / "STAMPS-SPILL-XXXXXX").string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) failWithErrno();
+  if (fd < 0) platform::failWithErrno();
   ::unlink(pattern.c_str());
   return fd;
 }
@@ -36,17 +34,7 @@ SpillFile::~SpillFile() {
 }
 
 void SpillFile::flush() {
-  std::size_t done = 0;
-  while (done < end_) {
-    const ssize_t n =
-        ::pwrite(fd_, buffer_.data() + done, end_ - done, static_cast<off_t>(offset_ + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      failWithErrno();
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  platform::writeAllAt(fd_, buffer_.data(), end_, offset_);
   offset_ += end_;
   end_ = 0;
 }
@@ -77,7 +65,7 @@ bool SpillFile::read(void* data, std::size_t size) {
       do {
         n = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(offset_));
       } while (n < 0 && errno == EINTR);
-      if (n < 0) failWithErrno();
+      if (n < 0) platform::failWithErrno();
       if (n == 0) return false;
       offset_ += static_cast<std::uint64_t>(n);
       at_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "base/numbers.h"
 #include "catalog/levels.h"
@@ -36,12 +37,6 @@ std::string printable(std::string text) {
   return text;
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t from = s.find_first_not_of(' ');
-  return from == std::string::npos ? std::string()
-                                   : s.substr(from, s.find_last_not_of(' ') - from + 1);
-}
-
 std::string rightAligned(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -53,9 +48,9 @@ std::string countryShown(const std::string& country) {
 std::string fieldName(const ValueSummary& s, SummedField f) {
   switch (f) {
     case SummedField::Cost:
-      return trimmed(s.labels[catalog::CostCaption]);
+      return base::trimBlanks(s.labels[catalog::CostCaption]);
     case SummedField::Quantity:
-      return trimmed(s.labels[catalog::QuantityCaption]);
+      return base::trimBlanks(s.labels[catalog::QuantityCaption]);
     case SummedField::Value:
       break;
   }
@@ -80,7 +75,7 @@ std::string totalsLine(const ValueSummary& s, const std::string& country, const 
 
 // Two decimals, no commas: "1234.50".
 std::string plainAmount(double v) {
-  std::string text = trimmed(base::formatUsing(v, 40, 2, false));
+  std::string text = base::trimBlanks(base::formatUsing(v, 40, 2, false));
   if (!text.empty() && text[0] == '%') text.erase(0, 1);
   return text;
 }
@@ -191,7 +186,7 @@ std::vector<std::string> unreadLines(const ValueSummary& s) {
   for (const UnreadNumber& u : s.unread)
     out.push_back("ENTRY " + std::to_string(u.entry) + ", " + countryShown(u.country) + ": " +
                   fieldName(s, u.field) + " \"" + printable(u.text) + "\" COUNTS AS " +
-                  trimmed(base::formatAmount(u.readAs)));
+                  base::trimBlanks(base::formatAmount(u.readAs)));
   if (s.unreadCount > s.unread.size())
     out.push_back("AND " + std::to_string(s.unreadCount - s.unread.size()) + " MORE");
   return out;

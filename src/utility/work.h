@@ -38,7 +38,7 @@ struct WorkOptions {
   // Memory for sorting index keys, in all; more keys than fit are sorted in
   // runs on the disk beside the catalogue and merged.
   std::size_t sortBudget = std::size_t{64} << 20;
-  std::size_t findingsListed = 10000;
+  std::size_t findingsListed = DefaultListLimit;
   BuildHooks hooks;
   std::function<std::chrono::system_clock::time_point()> now = [] {
     return std::chrono::system_clock::now();

@@ -17,7 +17,7 @@ const char* meaning(int number) {
       return "BAD RECORD NUMBER";
     case base::err::BadFileName:
       return "BAD FILE NAME";
-    case 67:
+    case base::err::TooManyFiles:
       return "TOO MANY FILES ARE OPEN";
     case base::err::PermissionDenied:
       return "THE FILE OR DISK IS WRITE PROTECTED";

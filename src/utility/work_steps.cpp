@@ -57,12 +57,22 @@ void rebuildIndexFiles(platform::FileSystem& fs, const CatalogueInUse& c,
   KeySorters keys(sortSpace(fs, c, options), 3);
   passOverEntries(files, nullptr, KeyRule::Saved, &keys, progress);
   NewIndexFiles built(fs, c, options.hooks);
+  buildIndexFiles(built, keys, progress, result);
+  built.putInPlace();
+}
+
+void buildIndexFiles(NewIndexFiles& built, KeySorters& keys, const Progress& progress,
+                     WorkResult& result) {
   for (catalog::IndexKind k : catalog::allIndexes) {
     const std::size_t slot = catalog::indexSlot(k);
     result.keys[slot] = keys[slot].size();
     built.build(k, keys[slot], progress);
   }
-  built.putInPlace();
+}
+
+std::string keysText(const WorkResult& r) {
+  return std::to_string(r.keys[0]) + ", " + std::to_string(r.keys[1]) + " AND " +
+         std::to_string(r.keys[2]) + " KEYS";
 }
 
 std::string noIndexNames(const CatalogueInUse& c) {

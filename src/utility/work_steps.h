@@ -10,6 +10,7 @@
 #include "utility/catalogue_in_use.h"
 #include "utility/entry_pass.h"
 #include "utility/entry_walk.h"
+#include "utility/index_build.h"
 #include "utility/work.h"
 
 namespace utility {
@@ -43,11 +44,19 @@ std::vector<std::string> checkReport(const std::string& opening, const Findings&
 // The total line alone: "NOTHING FOUND: ..." or "3 FINDINGS."
 std::string findingsTotal(const Findings& findings);
 
+// Builds the three index files from the sorted keys beside the old ones
+// (their key counts in `result.keys`); putting them in place is the
+// caller's.
+void buildIndexFiles(NewIndexFiles& built, KeySorters& keys, const Progress& progress,
+                     WorkResult& result);
 // Builds the three index files from the Saved entries and puts them in
 // place (their key counts in `result.keys`). The caller holds the lock
 // exclusive.
 void rebuildIndexFiles(platform::FileSystem& fs, const CatalogueInUse& c,
                        const WorkOptions& options, const Progress& progress, WorkResult& result);
+
+// The key counts of the three indexes: "12, 12 AND 10 KEYS".
+std::string keysText(const WorkResult& r);
 
 // "A DIGIT IN ITS NAME" message for catalogues that can have no indexes.
 std::string noIndexNames(const CatalogueInUse& c);

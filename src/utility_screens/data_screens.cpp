@@ -1,5 +1,6 @@
 #include "utility_screens/data_screens.h"
 
+#include "base/ascii_text.h"
 #include "base/dos_error.h"
 #include "console/line_input.h"
 #include "shell/conventions.h"
@@ -38,8 +39,7 @@ std::optional<std::filesystem::path> askFile(UtilityContext& u, std::string_view
   scr.showCursor(true);
   name = console::readLine(scr, u.keyboard(), LongestName);
   if (name.find(static_cast<char>(keys::Esc)) != std::string::npos) return std::nullopt;
-  name.erase(0, name.find_first_not_of(' '));
-  name.erase(name.find_last_not_of(' ') + 1);
+  name = base::trimBlanks(name);
   if (name.empty()) name = fallback;
   try {
     return u.fs().resolve(name);

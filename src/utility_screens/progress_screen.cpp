@@ -1,5 +1,6 @@
 #include "utility_screens/progress_screen.h"
 
+#include "base/ascii_text.h"
 #include "base/numbers.h"
 #include "shell/conventions.h"
 #include "utility/index_check.h"
@@ -12,30 +13,23 @@ constexpr int BarWidth = 60;
 constexpr char Done = static_cast<char>(219);
 constexpr char ToDo = static_cast<char>(176);
 
-std::string fitted(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-std::string trimmed(const std::string& s) {
-  std::size_t from = s.find_first_not_of(' ');
-  return from == std::string::npos ? std::string() : s.substr(from);
-}
-
 std::string countText(const utility::ProgressStep& step) {
   using utility::Phase;
   const std::string of =
-      step.total > 0 ? " OF " + trimmed(base::formatEntryNumber(static_cast<double>(step.total)))
-                     : std::string();
-  const std::string done = trimmed(base::formatEntryNumber(static_cast<double>(step.done)));
+      step.total > 0
+          ? " OF " + base::trimBlanks(base::formatEntryNumber(static_cast<double>(step.total)))
+          : std::string();
+  const std::string done =
+      base::trimBlanks(base::formatEntryNumber(static_cast<double>(step.done)));
   switch (step.phase) {
     case Phase::ReadingEntries:
     case Phase::Mending:
-      return "ENTRY " + trimmed(base::formatEntryNumber(step.entry)) + of;
+      return "ENTRY " + base::trimBlanks(base::formatEntryNumber(step.entry)) + of;
     case Phase::WritingEntries:
-      return "ENTRY " + trimmed(base::formatEntryNumber(step.entry)) + " (" + done + of + ")";
+      return "ENTRY " + base::trimBlanks(base::formatEntryNumber(step.entry)) + " (" + done + of +
+             ")";
     case Phase::CheckingFile:
-      return "LINE " + trimmed(base::formatEntryNumber(step.entry));
+      return "LINE " + base::trimBlanks(base::formatEntryNumber(step.entry));
     case Phase::BuildingIndex:
     case Phase::CheckingIndex:
       return utility::indexTitle(static_cast<catalog::IndexKind>(step.index)) + " INDEX, KEY " +
@@ -43,11 +37,12 @@ std::string countText(const utility::ProgressStep& step) {
     case Phase::Backup:
       break;
   }
-  return trimmed(base::formatEntryNumber(static_cast<double>(step.done / 1024))) + " KB" +
-         (step.total > 0
-              ? " OF " + trimmed(base::formatEntryNumber(static_cast<double>(step.total / 1024))) +
-                    " KB"
-              : std::string());
+  return base::trimBlanks(base::formatEntryNumber(static_cast<double>(step.done / 1024))) + " KB" +
+         (step.total > 0 ? " OF " +
+                               base::trimBlanks(base::formatEntryNumber(
+                                   static_cast<double>(step.total / 1024))) +
+                               " KB"
+                         : std::string());
 }
 
 }  // namespace
@@ -65,12 +60,12 @@ utility::Progress progressScreen(UtilityContext& u, std::string_view title) {
   shell::legend(ctx, 25, 1, " Esc - STOP ");
   return [&ctx](const utility::ProgressStep& step) {
     auto& scr = ctx.screen;
-    scr.printAt(8, Column, fitted(std::string(utility::phaseText(step.phase)), BarWidth));
-    scr.printAt(10, Column, fitted(countText(step), BarWidth));
+    scr.printAt(8, Column, shell::fitted(std::string(utility::phaseText(step.phase)), BarWidth));
+    scr.printAt(10, Column, shell::fitted(countText(step), BarWidth));
     scr.printAt(12, Column, progressBar(step.done, step.total, BarWidth));
     scr.locate(25, 13);
     // Work that cannot be stopped halfway: a key waits for the step after it.
-    if (!step.stoppable || step.phase == utility::Phase::Mending) return true;
+    if (!step.stoppable) return true;
     while (auto key = ctx.keyboard.poll()) {
       if (key->is(console::keys::Esc)) {
         scr.printAt(14, Column, "STOPPING...");

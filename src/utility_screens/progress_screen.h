@@ -9,8 +9,7 @@
 //
 // The callback looks only at keys already typed (it never waits), so the
 // work runs at full speed; Esc (and so F10) asks the work to stop, except
-// while a repair mends the entries, which is never stopped halfway (the key
-// then stops the step after it).
+// in a step that is not stoppable (the key then stops the step after it).
 #pragma once
 
 #include <string_view>

@@ -12,11 +12,6 @@ namespace {
 
 namespace keys = console::keys;
 
-std::string fitted(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // Writes the lines; the message says how it went.
 std::string writeReport(UtilityContext& u, const std::vector<std::string>& lines,
                         const std::string& fileName) {
@@ -44,7 +39,8 @@ void drawPage(shell::Context& ctx, const std::vector<std::string>& shown, std::s
   auto& scr = ctx.screen;
   for (int row = 0; row < ReportRows; ++row) {
     const std::size_t at = top + static_cast<std::size_t>(row);
-    scr.printAt(ReportTop + row, 1, fitted(at < shown.size() ? shown[at] : "", ReportWidth + 1));
+    scr.printAt(ReportTop + row, 1,
+                shell::fitted(at < shown.size() ? shown[at] : "", ReportWidth + 1));
   }
 }
 
@@ -92,7 +88,7 @@ void showReport(UtilityContext& u, std::string_view title, const std::vector<std
   std::string status;
   while (true) {
     drawPage(ctx, shown, top);
-    scr.printAt(24, 1, fitted(status.empty() ? linesText(top, shown.size()) : status, 79));
+    scr.printAt(24, 1, shell::fitted(status.empty() ? linesText(top, shown.size()) : status, 79));
     scr.locate(24, 1);
     console::Key key = ctx.keyboard.wait();
     status.clear();

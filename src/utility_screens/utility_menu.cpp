@@ -20,12 +20,6 @@ constexpr int AnswerRow = 18;
 constexpr int AnswerColumn = 48;
 constexpr std::string_view Title = "    C A T A L O G   U T I L I T I E S    ";
 
-std::string fitted(const std::string& text, std::size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
 int itemCount() { return static_cast<int>(menuItems().size()); }
 
 // Six items a column, every other row.
@@ -52,8 +46,8 @@ void drawMenu(shell::Context& ctx, int selected) {
   scr.print(Title);
   shell::titleBar(ctx);
   scr.printAt(3, 18,
-              " CATALOG [ " + fitted(s.catalogDisplayName, 9) + " ]  LEVEL [ " +
-                  fitted(s.levelName, 12) + " ] ");
+              " CATALOG [ " + shell::fitted(s.catalogDisplayName, 9) + " ]  LEVEL [ " +
+                  shell::fitted(s.levelName, 12) + " ] ");
   for (int item = 1; item <= itemCount(); ++item) drawItem(ctx, item, item == selected);
   shell::legend(ctx, 25, 33, " INDEX [     ] ");
   shell::reverseColors(ctx);

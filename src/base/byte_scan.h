@@ -1,4 +1,4 @@
-// Scans of text eight bytes at a time, for the CSV work that goes through
+// Scans of text eight bytes at a time, for work that goes through
 // every byte of a catalogue or a file.
 //
 // A word is eight bytes loaded as they lie. Each test says whether some byte
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace utility::scan {
+namespace base::scan {
 
 inline constexpr std::uint64_t Ones = 0x0101010101010101ull;
 inline constexpr std::uint64_t Highs = 0x8080808080808080ull;
@@ -42,4 +42,4 @@ inline std::size_t printableRun(const char* p, std::size_t n) {
   return i;
 }
 
-}  // namespace utility::scan
+}  // namespace base::scan
