@@ -12,12 +12,11 @@
 #include <utility>
 
 #include "base/dos_error.h"
+#include "platform/fd_io.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int BadRecordNumber = 63;
 
 [[noreturn]] void fail(int number) { throw base::DosError(number); }
 
@@ -38,15 +37,7 @@ void checkStillNamed(const struct stat& open, const std::string& path) {
 // Reads `length` stored bytes at `offset` (all of them lie inside the file).
 base::Bytes readStored(int fd, std::uint64_t offset, std::size_t length) {
   base::Bytes bytes(length, 0);
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n =
-        ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(dosErrorOf(errno));
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  readAllAt(fd, bytes.data(), length, offset);
   return bytes;
 }
 
@@ -137,7 +128,7 @@ void RecordFile::close() noexcept {
 
 std::uint64_t RecordFile::offsetOf(std::uint32_t recordNumber) const {
   if (fd_ < 0) fail(base::err::BadFileNumber);
-  if (recordNumber < 1) fail(BadRecordNumber);
+  if (recordNumber < 1) fail(base::err::BadRecordNumber);
   return static_cast<std::uint64_t>(recordNumber - 1) * length_;
 }
 
@@ -202,15 +193,7 @@ void RecordFile::fillWindow(std::uint64_t offset) {
   Window& w = window_;
   w.filled = false;
   w.bytes.resize(ReadAheadBytes);
-  std::size_t done = 0;
-  while (done < ReadAheadBytes) {
-    const ssize_t n = ::pread(fd_, w.bytes.data() + done, ReadAheadBytes - done,
-                              static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(dosErrorOf(errno));
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const std::size_t done = readAllAt(fd_, w.bytes.data(), ReadAheadBytes, offset);
   w.start = offset;
   w.size = done;
   w.reachesEnd = done < ReadAheadBytes;
@@ -219,15 +202,8 @@ void RecordFile::fillWindow(std::uint64_t offset) {
 }
 
 void RecordFile::readAt(std::uint64_t offset, base::MutableBytes into) const {
-  std::size_t done = 0;
-  while (done < length_) {
-    const ssize_t n =
-        ::pread(fd_, into.data() + done, length_ - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(dosErrorOf(errno));
-    if (n == 0) break;  // end of file: the rest is zero
-    done += static_cast<std::size_t>(n);
-  }
+  // Past the end of the file the rest is zero.
+  const std::size_t done = readAllAt(fd_, into.data(), length_, offset);
   std::fill(into.begin() + static_cast<std::ptrdiff_t>(done), into.end(), 0);
 }
 
@@ -246,15 +222,8 @@ void RecordFile::readRun(std::uint32_t first, base::MutableBytes into) {
   const auto offset = offsetOf(first);
   wholeRecords(into.size());
   fs_->check(FileOp::Read, name_);
-  std::size_t done = 0;
-  while (done < into.size()) {
-    const ssize_t n =
-        ::pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(dosErrorOf(errno));
-    if (n == 0) break;  // end of file: the rest is zeros
-    done += static_cast<std::size_t>(n);
-  }
+  // Past the end of the file the rest is zeros.
+  const std::size_t done = readAllAt(fd_, into.data(), into.size(), offset);
   std::fill(into.begin() + static_cast<std::ptrdiff_t>(done), into.end(), std::uint8_t{0});
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "base/dos_error.h"
+#include "platform/fd_io.h"
 
 namespace search {
 namespace {
@@ -37,18 +38,10 @@ void ReportFile::writeLine(std::string_view text) {
 
 void ReportFile::flush() {
   if (fd_ < 0) return;
-  std::string_view rest = buffer_;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd_, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int number = n < 0 ? platform::dosErrorOf(errno) : base::err::DiskFull;
-      buffer_.clear();
-      fail(number);
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  // The lines are given up when the write fails: the failure is reported once.
+  const std::string lines = std::move(buffer_);
   buffer_.clear();
+  platform::writeAll(fd_, lines.data(), lines.size());
 }
 
 void ReportFile::close() {

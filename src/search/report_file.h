@@ -35,7 +35,6 @@ class ReportFile {
   // `dosName` for writing. `fs` must outlive the open file.
   void open(platform::FileSystem& fs, std::string_view dosName);
   bool isOpen() const { return fd_ >= 0; }
-  const std::string& dosName() const { return name_; }
 
   // `text` followed by CR LF. Writing to a closed report file raises 52.
   void writeLine(std::string_view text);
