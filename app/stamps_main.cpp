@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   platform::Printer printer;
   catalog::Catalog catalogue(fs);
   shell::RunState state;
-  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, nullptr, {}, {}, {}};
+  shell::Context ctx{
+      {screen, keyboard, {}}, state, printer, catalogue, {}, {}, nullptr, {}, {}, {}};
   ctx.selfExecutable = platform::selfExecutable();
   ctx.env = platform::systemEnvironment();
   stamps::CatalogueParts parts(ctx);

@@ -58,7 +58,8 @@ int runMenu() {
   platform::Printer printer;  // the shell context wants one; nothing is printed
   catalog::Catalog catalogue(fs);
   shell::RunState state;
-  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, nullptr, {}, {}, {}};
+  shell::Context ctx{
+      {screen, keyboard, {}}, state, printer, catalogue, {}, {}, nullptr, {}, {}, {}};
   utility_screens::UtilityContext u{ctx, {}};
   try {
     utility_screens::runUtilityMenu(u);

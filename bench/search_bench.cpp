@@ -176,7 +176,8 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
       return std::nullopt;
     }
   });
-  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, &keyIndex, {}, env, {}};
+  shell::Context ctx{
+      {screen, keyboard, {}}, state, printer, catalogue, {}, {}, &keyIndex, {}, env, {}};
   entries::FormState form;
   search::SearchSession session(form);
   entries::installEntryFunctions(ctx, form);

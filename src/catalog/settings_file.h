@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/colours.h"
 #include "platform/record_file.h"
 
 namespace catalog {
@@ -33,12 +34,6 @@ inline constexpr std::size_t NameOffset = 4;
 inline constexpr std::size_t NameWidth = 14;
 inline constexpr std::size_t IndexFlagOffset = 0;
 }  // namespace settings
-
-struct Colours {
-  int foreground;
-  int background;
-  int accent;
-};
 
 // The colours in use for stored words: a foreground equal to the background,
 // below 1 or above 30 becomes 7; then a background below 0 or above 30 becomes

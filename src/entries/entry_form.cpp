@@ -51,18 +51,17 @@ void drawLegend(Context& ctx) {
 
 void drawField(Context& ctx, int row, const std::string& caption, const FieldSpec& f) {
   auto& scr = ctx.screen;
-  const auto& s = ctx.state;
-  int bg = s.backgroundColor;
+  const catalog::Colours& c = ctx.colours;
   scr.locate(row, 1);
-  scr.color(s.foregroundColor, bg);
+  scr.color(c.foreground, c.background);
   scr.print(caption);
-  scr.color(s.accentColor, bg);
+  scr.color(c.accent, c.background);
   scr.printChar(glyph::LeftMark);
-  scr.color(s.foregroundColor, bg);
+  scr.color(c.foreground, c.background);
   scr.print(std::string(static_cast<std::size_t>(f.width()), glyph::Filler));
-  scr.color(s.accentColor, bg);
+  scr.color(c.accent, c.background);
   scr.printChar(glyph::RightMark);
-  scr.color(s.foregroundColor, bg);
+  scr.color(c.foreground, c.background);
 }
 
 std::string firstPageCaption(const Context& ctx, int i) {

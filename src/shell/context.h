@@ -1,21 +1,25 @@
-// Context: what every screen of the program works with, passed by reference.
+// Context: what the catalogue program's screens that use the run work with,
+// passed by reference.
 //
-// The shell owns the run state; the screen, keyboard and printer are the
-// platform adapters; the catalogue object holds the files of the catalogue in
-// use (and the file system they are found through). The functions of the main
-// menu and the index upkeep live in folders above the shell, so the program's
-// main installs them here; an empty function means "not available".
+// It is a screen kit (screen, keyboard, colours; screen_kit.h), so a screen
+// that only draws and reads keys is given the context as its kit. The shell
+// owns the run state; the printer is the platform's adapter; the catalogue
+// object holds the files of the catalogue in use (and the file system they
+// are found through).
+//
+// The functions of the main menu and the index upkeep live in folders above
+// the shell, so the program's main installs them here; an empty function
+// means "not available".
 #pragma once
 
 #include <filesystem>
 #include <functional>
 
 #include "catalog/catalog.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
 #include "platform/environment.h"
 #include "platform/printer.h"
 #include "shell/run_state.h"
+#include "shell/screen_kit.h"
 
 namespace ndx {
 class KeyIndex;
@@ -64,10 +68,8 @@ struct TerminalHooks {
   std::function<void()> resume;   // take the terminal again (after a hand-over that failed)
 };
 
-struct Context {
+struct Context : ScreenKit {
   RunState& state;
-  console::Screen& screen;
-  console::Keyboard& keyboard;
   platform::Printer& printer;
   catalog::Catalog& catalog;
   Functions functions;

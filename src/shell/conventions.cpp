@@ -5,11 +5,11 @@
 namespace shell {
 
 void normalColors(Context& ctx) {
-  ctx.screen.color(ctx.state.foregroundColor, ctx.state.backgroundColor);
+  ctx.screen.color(ctx.colours.foreground, ctx.colours.background);
 }
 
 void reverseColors(Context& ctx) {
-  ctx.screen.color(ctx.state.backgroundColor, ctx.state.foregroundColor);
+  ctx.screen.color(ctx.colours.background, ctx.colours.foreground);
 }
 
 void titleBar(Context& ctx) { ctx.screen.print(std::string(18, glyph::Bar)); }

@@ -20,9 +20,9 @@ inline constexpr char Block = static_cast<char>(219);     // memo screen backgro
 inline constexpr char Bell = 7;
 }  // namespace glyph
 
-// foregroundColor on backgroundColor.
+// The foreground colour on the background.
 void normalColors(Context& ctx);
-// backgroundColor on foregroundColor: legends, highlights, status rows.
+// The background colour on the foreground: legends, highlights, status rows.
 void reverseColors(Context& ctx);
 
 // 18 characters of code 178, without a line end.

@@ -15,7 +15,7 @@ namespace keys = console::keys;
 // The colour toggle: record 1 of the settings file gets the other scheme.
 void toggleColours(Context& ctx) {
   platform::RecordFile& settings = ctx.catalog.openSettings();
-  catalog::Colours next = catalog::toggledColours(ctx.state.foregroundColor);
+  catalog::Colours next = catalog::toggledColours(ctx.colours.foreground);
   ctx.keyboard.discardOne();
   catalog::storeColours(settings, next.foreground, next.background);
 }

@@ -50,10 +50,7 @@ struct RunState {
   std::string levelName = "COLLECTOR";
   catalog::FieldLabels labels = catalog::FieldLabels::defaults();
 
-  // Display.
-  int foregroundColor = 7;
-  int backgroundColor = 0;
-  int accentColor = 7;
+  // Display (the colours are the context's screen kit's).
   PageMode pageMode = PageMode::SeveralPages;
   int menuSelection = 1;
   bool firstPass = true;

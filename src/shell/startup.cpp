@@ -58,9 +58,7 @@ void readStartupSettings(Context& ctx) {
   s.indexOn = read.indexOn;
   s.indexOnAtLoad = read.indexOn;
   s.catalogFileName = read.catalogFileName;
-  s.foregroundColor = read.colours.foreground;
-  s.backgroundColor = read.colours.background;
-  s.accentColor = read.colours.accent;
+  ctx.colours = read.colours;
 }
 
 void loadHeaderValues(Context& ctx) {

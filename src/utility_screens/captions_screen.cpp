@@ -35,11 +35,11 @@ struct Editor {
   void drawField(int i) {
     shell::Context& ctx = u.shell;
     auto& scr = ctx.screen;
-    ctx.screen.color(ctx.state.accentColor, ctx.state.backgroundColor);
+    ctx.screen.color(ctx.colours.accent, ctx.colours.background);
     scr.printAt(FirstRow + i, FieldColumn, std::string(1, shell::glyph::LeftMark));
     shell::normalColors(ctx);
     scr.print(shown(labels.text[i]));
-    ctx.screen.color(ctx.state.accentColor, ctx.state.backgroundColor);
+    ctx.screen.color(ctx.colours.accent, ctx.colours.background);
     scr.print(std::string(1, shell::glyph::RightMark));
     shell::normalColors(ctx);
   }

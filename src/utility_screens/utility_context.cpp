@@ -20,9 +20,7 @@ utility::CatalogueInUse loadCatalogueState(UtilityContext& u) {
   s.catalogFileName = c.settings.catalogFileName;
   s.catalogDisplayName = c.displayName;
   s.indexOn = s.indexOnAtLoad = c.settings.indexOn;
-  s.foregroundColor = c.settings.colours.foreground;
-  s.backgroundColor = c.settings.colours.background;
-  s.accentColor = c.settings.colours.accent;
+  u.shell.colours = c.settings.colours;
   utility::CatalogueFiles files;
   try {
     files.open(u.fs(), c, utility::Access::Read);

@@ -78,8 +78,9 @@ class TestProgram {
     if (printerFault) printer_->setFaultHook(printerFault);
     catalog_ = std::make_unique<catalog::Catalog>(*fs_);
     state_ = std::make_unique<shell::RunState>();
-    ctx_ = std::make_unique<shell::Context>(shell::Context{
-        *state_, *screen_, *keyboard_, *printer_, *catalog_, {}, {}, nullptr, {}, lookup, {}});
+    const shell::ScreenKit kit{*screen_, *keyboard_, {}};
+    ctx_ = std::make_unique<shell::Context>(
+        shell::Context{kit, *state_, *printer_, *catalog_, {}, {}, nullptr, {}, lookup, {}});
     if (install_) install_(*ctx_);
     try {
       shell::runProgram(*ctx_);

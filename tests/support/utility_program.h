@@ -34,7 +34,7 @@ class UtilityProgram {
     catalog_ = std::make_unique<catalog::Catalog>(*fs_);
     state_ = std::make_unique<shell::RunState>();
     ctx_ = std::make_unique<shell::Context>(shell::Context{
-        *state_, *screen_, *keyboard_, *printer_, *catalog_, {}, {}, nullptr, {}, {}, {}});
+        {*screen_, *keyboard_, {}}, *state_, *printer_, *catalog_, {}, {}, nullptr, {}, {}, {}});
     utility_screens::UtilityContext u{*ctx_, options};
     try {
       utility_screens::runUtilityMenu(u);
