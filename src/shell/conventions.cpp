@@ -4,25 +4,29 @@
 
 namespace shell {
 
-void normalColors(Context& ctx) {
-  ctx.screen.color(ctx.colours.foreground, ctx.colours.background);
+void normalColors(const ScreenKit& kit) {
+  kit.screen.color(kit.colours.foreground, kit.colours.background);
 }
 
-void reverseColors(Context& ctx) {
-  ctx.screen.color(ctx.colours.background, ctx.colours.foreground);
+void reverseColors(const ScreenKit& kit) {
+  kit.screen.color(kit.colours.background, kit.colours.foreground);
 }
 
-void titleBar(Context& ctx) { ctx.screen.print(std::string(18, glyph::Bar)); }
-
-void workScreenTitle(Context& ctx, std::string_view title) {
-  ctx.screen.printAt(1, 1, std::string(75, glyph::Bar));
-  ctx.screen.printAt(1, 18, title);
+void accentColors(const ScreenKit& kit) {
+  kit.screen.color(kit.colours.accent, kit.colours.background);
 }
 
-void legend(Context& ctx, int row, int column, std::string_view text) {
-  reverseColors(ctx);
-  ctx.screen.printAt(row, column, text);
-  normalColors(ctx);
+void titleBar(const ScreenKit& kit) { kit.screen.print(std::string(18, glyph::Bar)); }
+
+void workScreenTitle(const ScreenKit& kit, std::string_view title) {
+  kit.screen.printAt(1, 1, std::string(75, glyph::Bar));
+  kit.screen.printAt(1, 18, title);
+}
+
+void legend(const ScreenKit& kit, int row, int column, std::string_view text) {
+  reverseColors(kit);
+  kit.screen.printAt(row, column, text);
+  normalColors(kit);
 }
 
 std::string fitted(std::string_view text, std::size_t width) {
@@ -33,9 +37,9 @@ std::string fitted(std::string_view text, std::size_t width) {
 
 std::string printedNumber(double value) { return base::formatNumber(value); }
 
-void waitPrompt(Context& ctx, std::string_view prompt) {
-  ctx.screen.print(prompt);
-  (void)ctx.keyboard.wait();
+void waitPrompt(const ScreenKit& kit, std::string_view prompt) {
+  kit.screen.print(prompt);
+  (void)kit.keyboard.wait();
 }
 
 }  // namespace shell

@@ -1,11 +1,13 @@
 // Screen conventions shared by every screen: the three colour combinations,
 // title bars, key legends, numbers in messages and the wait-for-a-key prompts.
+// They draw with a screen kit alone, so the utilities program's screens use
+// them as the catalogue program's do.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "shell/context.h"
+#include "shell/screen_kit.h"
 
 namespace shell {
 
@@ -21,16 +23,18 @@ inline constexpr char Bell = 7;
 }  // namespace glyph
 
 // The foreground colour on the background.
-void normalColors(Context& ctx);
+void normalColors(const ScreenKit& kit);
 // The background colour on the foreground: legends, highlights, status rows.
-void reverseColors(Context& ctx);
+void reverseColors(const ScreenKit& kit);
+// The accent colour on the background: the marks at the ends of input fields.
+void accentColors(const ScreenKit& kit);
 
 // 18 characters of code 178, without a line end.
-void titleBar(Context& ctx);
+void titleBar(const ScreenKit& kit);
 // Row 1: 75 characters of code 178, the title framed by blanks from column 18.
-void workScreenTitle(Context& ctx, std::string_view title);
+void workScreenTitle(const ScreenKit& kit, std::string_view title);
 // A legend in reverse colours at (row, column), then normal colours again.
-void legend(Context& ctx, int row, int column, std::string_view text);
+void legend(const ScreenKit& kit, int row, int column, std::string_view text);
 
 // `text` cut or filled with blanks to `width` characters.
 std::string fitted(std::string_view text, std::size_t width);
@@ -40,7 +44,7 @@ std::string printedNumber(double value);
 
 // Writes `prompt` at the cursor without a line end and waits for one key,
 // which is dropped.
-void waitPrompt(Context& ctx, std::string_view prompt);
+void waitPrompt(const ScreenKit& kit, std::string_view prompt);
 
 inline constexpr std::string_view PushAnyKey = "Push any key... ";
 inline constexpr std::string_view PushAnyKeyToContinue = "Push any key to continue... ";

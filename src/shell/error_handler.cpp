@@ -20,32 +20,32 @@ void unhandled(Step step) {
   }
 }
 
-void header(Context& ctx, int number) {
-  auto& scr = ctx.screen;
+void header(const ScreenKit& kit, int number) {
+  auto& scr = kit.screen;
   scr.cls();
   scr.printAt(1, 1, "AN ERROR HAS BEEN DETECTED");
   scr.printAt(3, 1, "ERROR CODE: " + printedNumber(number));
 }
 
-Next startOver(Context& ctx) {
-  ctx.screen.printAt(16, 1, PushAnyKeyToStartOver);
-  Key k = ctx.keyboard.wait();
+Next startOver(const ScreenKit& kit) {
+  kit.screen.printAt(16, 1, PushAnyKeyToStartOver);
+  Key k = kit.keyboard.wait();
   return k.is(keys::Esc) ? Next::endProgram : Next::restartCatalog;
 }
 
-Next diskFull(Context& ctx) {
-  auto& scr = ctx.screen;
+Next diskFull(const ScreenKit& kit) {
+  auto& scr = kit.screen;
   for (int row = 1; row <= 6; ++row) scr.blank(row, 1, 79);
   scr.printAt(1, 2, "Your disk is full.  If you are using floppies, you should start using");
   scr.printAt(2, 1, "another floppy.  If you are using a hard disk, you will need to");
   scr.printAt(3, 1, "delete some other files");
   scr.printAt(5, 1, PushAnyKeyToStartOver);
-  (void)ctx.keyboard.wait();
+  (void)kit.keyboard.wait();
   return Next::restartCatalog;
 }
 
-Next deviceFault(Context& ctx) {
-  auto& scr = ctx.screen;
+Next deviceFault(const ScreenKit& kit) {
+  auto& scr = kit.screen;
   scr.cls();
   scr.printLine("PROBLEM ENCOUNTERED.  Error code 25.");
   scr.printLine();
@@ -53,27 +53,27 @@ Next deviceFault(Context& ctx) {
   scr.printLine("THIS ERROR COULD ALSO BE CAUSED BY NOT HAVING A FILES=20 (or greater) LINE");
   scr.printLine("IN YOUR CONFIG.SYS FILE.");
   scr.printLine();
-  waitPrompt(ctx, PushAnyKeyToStartOver);
+  waitPrompt(kit, PushAnyKeyToStartOver);
   return Next::restartCatalog;
 }
 
-Next diskNotReady(Context& ctx) {
-  auto& scr = ctx.screen;
+Next diskNotReady(const ScreenKit& kit) {
+  auto& scr = kit.screen;
   scr.cls();
   scr.printAt(1, 1, "DATA DISK NOT READY.");
   scr.printAt(4, 1, "Push F1 to enter a new drive and filename.");
   scr.printAt(6, 1, "Push ESC to exit.");
   while (true) {
-    Key k = ctx.keyboard.wait();
+    Key k = kit.keyboard.wait();
     if (k.is(keys::Esc)) return Next::exitProgram;
     if (k.is(keys::F1)) return Next::fileNameScreen;
   }
 }
 
-Next doesNotExist(Context& ctx) {
-  ctx.screen.printAt(8, 1, "THE SPECIFIED FILE OR DISK DRIVE DOES NOT EXIST.");
-  ctx.screen.printAt(10, 1, PushAnyKeyToChangeFilename);
-  Key k = ctx.keyboard.wait();
+Next doesNotExist(const ScreenKit& kit) {
+  kit.screen.printAt(8, 1, "THE SPECIFIED FILE OR DISK DRIVE DOES NOT EXIST.");
+  kit.screen.printAt(10, 1, PushAnyKeyToChangeFilename);
+  Key k = kit.keyboard.wait();
   return k.is(keys::Esc) ? Next::endProgram : Next::fileNameScreen;
 }
 
@@ -121,11 +121,11 @@ Next generalPath(Context& ctx, int number) {
 
 }  // namespace
 
-void outOfPaper(Context& ctx) {
-  header(ctx, base::err::OutOfPaper);
-  ctx.screen.printAt(8, 1, "PRINTER OUT OF PAPER.  LOAD MORE PAPER and");
-  ctx.screen.printAt(10, 1, "push any key to continue... ");
-  (void)ctx.keyboard.wait();
+void outOfPaper(const ScreenKit& kit) {
+  header(kit, base::err::OutOfPaper);
+  kit.screen.printAt(8, 1, "PRINTER OUT OF PAPER.  LOAD MORE PAPER and");
+  kit.screen.printAt(10, 1, "push any key to continue... ");
+  (void)kit.keyboard.wait();
 }
 
 Next handleError(Context& ctx, int number) {

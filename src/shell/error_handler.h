@@ -25,6 +25,6 @@ Next handleError(Context& ctx, int number);
 
 // The out-of-paper message and its key; the caller then redraws its form and
 // goes on with the interrupted output.
-void outOfPaper(Context& ctx);
+void outOfPaper(const ScreenKit& kit);
 
 }  // namespace shell

@@ -12,8 +12,8 @@ void closeIndexes(Context& ctx) {
   if (ctx.functions.closeIndexes) ctx.functions.closeIndexes(ctx);
 }
 
-void programStart(Context& ctx) {
-  auto& scr = ctx.screen;
+void programStart(const ScreenKit& kit) {
+  auto& scr = kit.screen;
   scr.cls();
   scr.showCursor(true);
   scr.setCursorShape(4, 7);

@@ -16,7 +16,7 @@
 
 namespace shell {
 
-void programStart(Context& ctx);
+void programStart(const ScreenKit& kit);
 Next restartProgram(Context& ctx);
 Next restartCatalog(Context& ctx);
 Next keepPageRestart(Context& ctx);
@@ -24,8 +24,9 @@ Next keySetup(Context& ctx);
 Next reloadSettings(Context& ctx);
 Next openCatalog(Context& ctx);
 
-// The settings file's start-up values into the run state (the settings file
-// stays open), and the header file's values (the header file stays open).
+// The settings file's start-up values into the run state and the colours
+// into the context's kit (the settings file stays open), and the header
+// file's values (the header file stays open).
 void readStartupSettings(Context& ctx);
 void loadHeaderValues(Context& ctx);
 
