@@ -19,24 +19,24 @@ using shell::Context;
 
 constexpr int kMemoScreenCells = 25 * 80;
 
-void showDeletedNotice(Context& ctx, float n) {
-  auto& scr = ctx.screen;
-  shell::normalColors(ctx);
+void showDeletedNotice(const shell::ScreenKit& kit, float n) {
+  auto& scr = kit.screen;
+  shell::normalColors(kit);
   scr.cls();
   scr.locate(9, 1);
   scr.printLine("ENTRY NO " + base::formatEntryNumber(n));
   scr.printLine();
   scr.printLine("THIS ENTRY HAS BEEN DELETED. ");
   scr.printLine();
-  shell::waitPrompt(ctx, shell::PushAnyKey);
+  shell::waitPrompt(kit, shell::PushAnyKey);
 }
 
 // Page 0 filled with full blocks in the normal colours, the cursor where the
 // editor's window goes.
-void showMemoScreen(Context& ctx) {
-  auto& scr = ctx.screen;
+void showMemoScreen(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
   scr.setPages(0, 0);
-  shell::normalColors(ctx);
+  shell::normalColors(kit);
   scr.cls();
   scr.print(std::string(kMemoScreenCells, shell::glyph::Block));
   scr.locate(2, 3);
