@@ -49,19 +49,19 @@ void drawLegend(Context& ctx) {
   for (const auto& item : items) shell::legend(ctx, 25, item.column, item.text);
 }
 
-void drawField(Context& ctx, int row, const std::string& caption, const FieldSpec& f) {
-  auto& scr = ctx.screen;
-  const catalog::Colours& c = ctx.colours;
+void drawField(const shell::ScreenKit& kit, int row, const std::string& caption,
+               const FieldSpec& f) {
+  auto& scr = kit.screen;
   scr.locate(row, 1);
-  scr.color(c.foreground, c.background);
+  shell::normalColors(kit);
   scr.print(caption);
-  scr.color(c.accent, c.background);
+  shell::accentColors(kit);
   scr.printChar(glyph::LeftMark);
-  scr.color(c.foreground, c.background);
+  shell::normalColors(kit);
   scr.print(std::string(static_cast<std::size_t>(f.width()), glyph::Filler));
-  scr.color(c.accent, c.background);
+  shell::accentColors(kit);
   scr.printChar(glyph::RightMark);
-  scr.color(c.foreground, c.background);
+  shell::normalColors(kit);
 }
 
 std::string firstPageCaption(const Context& ctx, int i) {
@@ -73,9 +73,9 @@ std::string firstPageCaption(const Context& ctx, int i) {
   return caption + " ";
 }
 
-void printCells(Context& ctx, const FormState& form, const FieldSpec& f) {
-  ctx.screen.locate(f.row, f.first);
-  ctx.screen.print(form.cells.text(f));
+void printCells(const shell::ScreenKit& kit, const FormState& form, const FieldSpec& f) {
+  kit.screen.locate(f.row, f.first);
+  kit.screen.print(form.cells.text(f));
 }
 
 // Puts a stored field into its cells through the filter, and records what was shown.
@@ -107,8 +107,8 @@ std::uint8_t shownCharacter(std::uint8_t c) {
   return passes ? c : ' ';
 }
 
-void writeEntryNumberLine(Context& ctx, float n) {
-  ctx.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
+void writeEntryNumberLine(const shell::ScreenKit& kit, float n) {
+  kit.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
 }
 
 void drawFirstPage(Context& ctx, FormState& form) {
@@ -136,10 +136,10 @@ void drawFirstPage(Context& ctx, FormState& form) {
   }
 }
 
-void printFirstPageCells(Context& ctx, const FormState& form) {
-  shell::reverseColors(ctx);
-  for (const auto& f : firstPageFields) printCells(ctx, form, f);
-  shell::normalColors(ctx);
+void printFirstPageCells(const shell::ScreenKit& kit, const FormState& form) {
+  shell::reverseColors(kit);
+  for (const auto& f : firstPageFields) printCells(kit, form, f);
+  shell::normalColors(kit);
 }
 
 void drawSecondPage(Context& ctx, FormState& form) {
@@ -163,20 +163,20 @@ void drawSecondPage(Context& ctx, FormState& form) {
   shell::normalColors(ctx);
 }
 
-void printSecondPageCells(Context& ctx, const FormState& form) {
-  auto& scr = ctx.screen;
-  shell::normalColors(ctx);
+void printSecondPageCells(const shell::ScreenKit& kit, const FormState& form) {
+  auto& scr = kit.screen;
+  shell::normalColors(kit);
   scr.printAt(4, 1,
               std::string("CATALOG # ") + glyph::LeftMark + std::string(8, glyph::Filler) +
                   glyph::RightMark);
-  printCells(ctx, form, firstPageFields[0]);
+  printCells(kit, form, firstPageFields[0]);
   scr.printAt(6, 1,
               std::string("COUNTRY ") + glyph::LeftMark + std::string(15, glyph::Filler) +
                   glyph::RightMark);
-  printCells(ctx, form, firstPageFields[1]);
-  shell::reverseColors(ctx);
-  for (const auto& f : secondPageFields) printCells(ctx, form, f);
-  shell::normalColors(ctx);
+  printCells(kit, form, firstPageFields[1]);
+  shell::reverseColors(kit);
+  for (const auto& f : secondPageFields) printCells(kit, form, f);
+  shell::normalColors(kit);
 }
 
 bool showEntry(Context& ctx, FormState& form, float n) {

@@ -9,18 +9,18 @@
 namespace entries {
 
 // " ENTRY: " and n in 10 columns with thousands commas, at row 1, column 60.
-void writeEntryNumberLine(shell::Context& ctx, float n);
+void writeEntryNumberLine(const shell::ScreenKit& kit, float n);
 
 // Draws the first page unless it is still on screen; always puts the cursor
 // on the catalogue number (row 4, column 12).
 void drawFirstPage(shell::Context& ctx, FormState& form);
 // Writes the cells of the six first-page fields in reverse colours.
-void printFirstPageCells(shell::Context& ctx, const FormState& form);
+void printFirstPageCells(const shell::ScreenKit& kit, const FormState& form);
 
 // Draws the second page unless it is still on screen; cursor to row 8, column 7.
 void drawSecondPage(shell::Context& ctx, FormState& form);
 // The reference lines (catalogue number, country) and the second-page cells.
-void printSecondPageCells(shell::Context& ctx, const FormState& form);
+void printSecondPageCells(const shell::ScreenKit& kit, const FormState& form);
 
 // Reads entry n and shows it on the form; n becomes the current entry and
 // its value is added to totalValue. Returns false when Esc was waiting, which

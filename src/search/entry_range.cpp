@@ -27,12 +27,12 @@ struct EntryRange {
 constexpr std::size_t AnswerLength = 22;
 
 // One prompt's answer as a number, or nothing after Esc.
-std::optional<double> askNumber(Context& ctx, int row, std::string_view prompt) {
-  auto& scr = ctx.screen;
+std::optional<double> askNumber(const shell::ScreenKit& kit, int row, std::string_view prompt) {
+  auto& scr = kit.screen;
   scr.blank(row, 48, 30);
   scr.printAt(row, 48, prompt);
-  console::Key k = ctx.keyboard.wait();
-  while (!k.isExtended() && k.ch > '9') k = ctx.keyboard.wait();
+  console::Key k = kit.keyboard.wait();
+  while (!k.isExtended() && k.ch > '9') k = kit.keyboard.wait();
   if (k.is(keys::Esc)) return std::nullopt;
   std::string answer;
   if (k.isExtended()) {
@@ -41,7 +41,7 @@ std::optional<double> askNumber(Context& ctx, int row, std::string_view prompt) 
     answer = std::string(1, static_cast<char>(k.ch));
   }
   scr.print(answer);
-  answer += console::readLine(scr, ctx.keyboard, AnswerLength - answer.size());
+  answer += console::readLine(scr, kit.keyboard, AnswerLength - answer.size());
   return base::readNumber(answer);
 }
 
@@ -96,12 +96,12 @@ RunEnd listRange(Context& ctx, SearchSession& session, SearchRun& run, EntryRang
 
 }  // namespace
 
-void clearRangePrompts(Context& ctx) {
-  auto& scr = ctx.screen;
+void clearRangePrompts(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
   scr.blank(25, 1, 71);
   scr.blank(20, 48, 31);
   scr.blank(22, 48, 31);
-  shell::legend(ctx, 25, 69, " F10 - EXIT ");
+  shell::legend(kit, 25, 69, " F10 - EXIT ");
   scr.blank(16, 48, 31);
   scr.blank(17, 48, 31);
 }

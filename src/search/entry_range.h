@@ -24,7 +24,7 @@
 namespace search {
 
 // The prompt-area clean-up after the range prompts (F3) or instead of them (F4).
-void clearRangePrompts(shell::Context& ctx);
+void clearRangePrompts(const shell::ScreenKit& kit);
 
 // F3 from askEntryRange to the end of the listing.
 RunEnd listEntryRange(shell::Context& ctx, SearchSession& session);

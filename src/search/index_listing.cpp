@@ -35,8 +35,8 @@ bool IndexListing::advance(shell::Context& ctx) {
   return false;
 }
 
-void showListingFailure(shell::Context& ctx, std::int16_t code) {
-  ctx.screen.printAt(23, 1,
+void showListingFailure(const shell::ScreenKit& kit, std::int16_t code) {
+  kit.screen.printAt(23, 1,
                      "ERROR DETECTED IN READING INDEX - CODE: " + shell::printedNumber(code));
 }
 

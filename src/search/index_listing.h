@@ -38,6 +38,6 @@ class IndexListing : public CandidateWalk {
 };
 
 // The message of a failed step and its code, at row 23, column 1.
-void showListingFailure(shell::Context& ctx, std::int16_t code);
+void showListingFailure(const shell::ScreenKit& kit, std::int16_t code);
 
 }  // namespace search

@@ -23,8 +23,8 @@ const Criterion& criterionOf(const SearchCriteria& c, IndexKind k) {
   return k == IndexKind::Country ? c[1] : k == IndexKind::Denomination ? c[2] : c[0];
 }
 
-void blankRows(Context& ctx, int first, int last, int column, int width) {
-  for (int row = first; row <= last; ++row) ctx.screen.blank(row, column, width);
+void blankRows(const shell::ScreenKit& kit, int first, int last, int column, int width) {
+  for (int row = first; row <= last; ++row) kit.screen.blank(row, column, width);
 }
 
 }  // namespace
@@ -96,21 +96,21 @@ WalkStep IndexSearch::step(Context& ctx, SearchRun& run, Direction d) {
   }
 }
 
-WalkStep IndexSearch::noOtherMatches(Context& ctx, SearchRun& run) {
-  ctx.screen.blank(16, 48, 30);
-  ctx.screen.printAt(20, 48, "NO OTHER MATCHES IN INDEX.");
-  return notFoundChoice(ctx, run);
+WalkStep IndexSearch::noOtherMatches(const shell::ScreenKit& kit, SearchRun& run) {
+  kit.screen.blank(16, 48, 30);
+  kit.screen.printAt(20, 48, "NO OTHER MATCHES IN INDEX.");
+  return notFoundChoice(kit, run);
 }
 
-WalkStep IndexSearch::notFoundChoice(Context& ctx, SearchRun& run) {
-  auto& scr = ctx.screen;
+WalkStep IndexSearch::notFoundChoice(const shell::ScreenKit& kit, SearchRun& run) {
+  auto& scr = kit.screen;
   scr.printAt(21, 48, "Push ESC, F1, or any other");
   scr.printAt(22, 48, "key for non-indexed search...");
   flushReport(run);
-  const console::Key k = ctx.keyboard.wait();
+  const console::Key k = kit.keyboard.wait();
   if (k.is(keys::Esc)) return WalkStep::finished();
   if (k.is(keys::F1)) return WalkStep::leave(RunEnd::newEntry());
-  blankRows(ctx, 20, 22, 48, 32);
+  blankRows(kit, 20, 22, 48, 32);
   return turnSequential(run);
 }
 

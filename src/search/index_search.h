@@ -51,8 +51,8 @@ class IndexSearch : public CandidateWalk {
  private:
   WalkStep start(shell::Context& ctx, SearchRun& run);
   WalkStep step(shell::Context& ctx, SearchRun& run, Direction d);
-  WalkStep noOtherMatches(shell::Context& ctx, SearchRun& run);
-  WalkStep notFoundChoice(shell::Context& ctx, SearchRun& run);
+  WalkStep noOtherMatches(const shell::ScreenKit& kit, SearchRun& run);
+  WalkStep notFoundChoice(const shell::ScreenKit& kit, SearchRun& run);
   WalkStep turnSequential(SearchRun& run);
 
   SearchSession& session_;

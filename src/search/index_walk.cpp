@@ -25,15 +25,15 @@ struct Order {
 };
 
 // Steps 4 and 5 of the listing: the choice of the order, nothing after Esc.
-std::optional<Order> askOrder(Context& ctx) {
-  auto& scr = ctx.screen;
+std::optional<Order> askOrder(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
   while (true) {
     for (int row = 19; row <= 23; ++row) scr.blank(row, 1, 79);
     scr.printAt(19, 48, "LIST ALL ENTRIES:");
     scr.printAt(21, 48, "F1 - In Order By Cat # ");
     scr.printAt(22, 48, "F2 - Alphabetical By Country");
     scr.printAt(23, 48, "F3 - In Order By Denomination");
-    const console::Key k = ctx.keyboard.wait();
+    const console::Key k = kit.keyboard.wait();
     if (k.is(keys::Esc)) return std::nullopt;
     if (k.is(keys::F1)) return Order{IndexKind::CatalogNumber, 0, "CAT #..."};
     if (k.is(keys::F2)) return Order{IndexKind::Country, 1, "COUNTRY... "};
@@ -41,19 +41,19 @@ std::optional<Order> askOrder(Context& ctx) {
   }
 }
 
-void clearOrderPrompt(Context& ctx) {
-  auto& scr = ctx.screen;
+void clearOrderPrompt(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
   scr.blank(25, 1, 79);
   for (int row = 19; row <= 22; ++row) scr.blank(row, 47, 32);
   scr.blank(23, 47, 33);
 }
 
-RunEnd noIndexFile(Context& ctx) {
-  auto& scr = ctx.screen;
+RunEnd noIndexFile(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
   scr.printAt(20, 48, "THERE IS NO INDEX FILE FOR");
   scr.printAt(21, 48, "THE SELECTED DATA FILE.");
   scr.printAt(22, 48, shell::PushAnyKeyForMenu);
-  (void)ctx.keyboard.wait();
+  (void)kit.keyboard.wait();
   return RunEnd::shellEntry(Next::restartCatalog);
 }
 

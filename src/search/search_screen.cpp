@@ -29,25 +29,25 @@ void clearSearchState(Context& ctx) {
   if (s.pageMode == PageMode::SeveralPages) ctx.screen.setPages(1, 1);
 }
 
-void showHelp(Context& ctx) {
+void showHelp(const shell::ScreenKit& kit) {
   static constexpr const char* Lines[] = {
       " F2 - TOGGLE OUTPUT                    :  F3 - LIST ALL ENTRIES SEQUENTIALLY ",
       " F4 - LIST ALL ENTRIES ALPHABETICALLY  :  F6 - START NORMAL SEARCH           ",
       " F7 - FIND DELETED ENTRIES             :  F8 - START NON-INDEXED SEARCH      ",
       " F9 - CLEAR SCREEN                     :  F10 - RETURN TO THE MAIN MENU      "};
-  shell::reverseColors(ctx);
-  for (int i = 0; i < 4; ++i) ctx.screen.printAt(20 + i, 1, Lines[i]);
-  shell::normalColors(ctx);
+  shell::reverseColors(kit);
+  for (int i = 0; i < 4; ++i) kit.screen.printAt(20 + i, 1, Lines[i]);
+  shell::normalColors(kit);
 }
 
-void nextOutputDevice(Context& ctx, SearchSession& session) {
-  ctx.keyboard.discardOne();
+void nextOutputDevice(const shell::ScreenKit& kit, SearchSession& session) {
+  kit.keyboard.discardOne();
   session.device = nextDevice(session.device);
   std::string name(deviceName(session.device));
   name.resize(10, ' ');
-  shell::reverseColors(ctx);
-  ctx.screen.printAt(25, 21, name);
-  shell::normalColors(ctx);
+  shell::reverseColors(kit);
+  kit.screen.printAt(25, 21, name);
+  shell::normalColors(kit);
 }
 
 // F1 at the choice after an indexed search: a new entry that starts with the

@@ -26,12 +26,12 @@ bool testEntry(Context& ctx, SearchRun& run, float n) {
   return run.matcher.matchesSecondPage(catalog::viewSecondPageRecord(ctx.catalog.secondPage(), n));
 }
 
-void pause(Context& ctx, SearchRun& run) {
+void pause(const shell::ScreenKit& kit, SearchRun& run) {
   static constexpr std::string_view Prompt = shell::PushAnyKey;
   flushReport(run);
-  ctx.screen.printAt(25, 25, Prompt);
-  (void)ctx.keyboard.wait();
-  ctx.screen.blank(25, 25, static_cast<int>(Prompt.size()));
+  kit.screen.printAt(25, 25, Prompt);
+  (void)kit.keyboard.wait();
+  kit.screen.blank(25, 25, static_cast<int>(Prompt.size()));
 }
 
 // A found entry on the monitor: on the form's first page, with its number.
@@ -140,9 +140,9 @@ Check checkCandidate(Context& ctx, SearchRun& run, float n, RunEnd& stop) {
   return testEntry(ctx, run, n) ? Check::Match : Check::NoMatch;
 }
 
-void showSearching(Context& ctx) {
-  auto& scr = ctx.screen;
-  shell::normalColors(ctx);
+void showSearching(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
+  shell::normalColors(kit);
   scr.blank(16, 48, 30);
   scr.blank(17, 48, 30);
   scr.showCursor(false);

@@ -27,7 +27,7 @@ enum class Check { Match, NoMatch, Stop };
 Check checkCandidate(shell::Context& ctx, SearchRun& run, float n, RunEnd& stop);
 
 // The "not found" display: "SEARCHING...        " at row 16, column 48.
-void showSearching(shell::Context& ctx);
+void showSearching(const shell::ScreenKit& kit);
 
 // "END OF LISTING" and a key, the total cleared, then clearSearchScreen: F9
 // on the second page of a found entry, and the end of a range listing.
