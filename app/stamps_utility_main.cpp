@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -23,8 +22,6 @@
 #include "platform/file_size_signal.h"
 #include "platform/file_system.h"
 #include "platform/handover.h"
-#include "platform/printer.h"
-#include "shell/context.h"
 #include "utility/command_line.h"
 #include "utility_screens/utility_menu.h"
 
@@ -55,12 +52,7 @@ int runMenu() {
   console::TerminalKeySource keys(*terminal, screen);
   console::Keyboard keyboard(keys);
   platform::FileSystem fs;
-  platform::Printer printer;  // the shell context wants one; nothing is printed
-  catalog::Catalog catalogue(fs);
-  shell::RunState state;
-  shell::Context ctx{
-      {screen, keyboard, {}}, state, printer, catalogue, {}, {}, nullptr, {}, {}, {}};
-  utility_screens::UtilityContext u{ctx, {}};
+  utility_screens::UtilityContext u{{screen, keyboard, {}}, fs, {}, {}};
   try {
     utility_screens::runUtilityMenu(u);
   } catch (const console::TerminalHangup& e) {
@@ -71,7 +63,6 @@ int runMenu() {
     std::cerr << "stamps-utility: internal error: " << e.what() << "\n";
     return 70;
   }
-  catalogue.closeAll();
   terminal->close();
   const auto env = platform::systemEnvironment();
   auto program = platform::findCompanion(CatalogueProgram, platform::selfExecutable(), env);

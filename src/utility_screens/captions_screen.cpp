@@ -33,24 +33,22 @@ struct Editor {
   std::size_t column = 0;  // within the caption
 
   void drawField(int i) {
-    shell::Context& ctx = u.shell;
-    auto& scr = ctx.screen;
-    ctx.screen.color(ctx.colours.accent, ctx.colours.background);
+    auto& scr = u.screen;
+    shell::accentColors(u);
     scr.printAt(FirstRow + i, FieldColumn, std::string(1, shell::glyph::LeftMark));
-    shell::normalColors(ctx);
+    shell::normalColors(u);
     scr.print(shown(labels.text[i]));
-    ctx.screen.color(ctx.colours.accent, ctx.colours.background);
+    shell::accentColors(u);
     scr.print(std::string(1, shell::glyph::RightMark));
-    shell::normalColors(ctx);
+    shell::normalColors(u);
   }
 
   void drawAll() {
-    shell::Context& ctx = u.shell;
-    auto& scr = ctx.screen;
-    shell::normalColors(ctx);
+    auto& scr = u.screen;
+    shell::normalColors(u);
     scr.cls();
-    shell::workScreenTitle(ctx, " CAPTIONS ");
-    scr.printAt(3, DefaultColumn, "CATALOG: " + ctx.state.catalogDisplayName);
+    shell::workScreenTitle(u, " CAPTIONS ");
+    scr.printAt(3, DefaultColumn, "CATALOG: " + u.catalogue.displayName);
     scr.printAt(5, DefaultColumn, "CAPTION OF");
     scr.printAt(5, FieldColumn + 1, "TEXT");
     scr.printAt(5, LengthColumn, "LONGEST");
@@ -61,9 +59,9 @@ struct Editor {
     }
     scr.printAt(19, DefaultColumn, "TYPE OVER A CAPTION; ENTER, TAB AND THE CURSOR KEYS MOVE.");
     scr.printAt(20, DefaultColumn, "F2 PUTS BACK THE DEFAULT CAPTION.");
-    shell::legend(ctx, 25, 1, " F5 - SAVE ");
-    shell::legend(ctx, 25, 20, " F2 - DEFAULT ");
-    shell::legend(ctx, 25, 68, " F10 - MENU ");
+    shell::legend(u, 25, 1, " F5 - SAVE ");
+    shell::legend(u, 25, 20, " F2 - DEFAULT ");
+    shell::legend(u, 25, 68, " F10 - MENU ");
   }
 
   void moveTo(int i) {
@@ -74,7 +72,7 @@ struct Editor {
   void type(std::uint8_t ch) {
     std::string& t = labels.text[field];
     if (column >= maxOf(field)) {
-      u.screen().printChar(shell::glyph::Bell);
+      u.screen.printChar(shell::glyph::Bell);
       return;
     }
     t[column++] = static_cast<char>(ch);
@@ -106,21 +104,21 @@ struct Editor {
 
   // Stores the captions; the message stays until a key.
   void save() {
-    utility::WorkResult r = utility::storeCaptions(u.fs(), labels);
-    auto& scr = u.screen();
+    utility::WorkResult r = utility::storeCaptions(u.fs, labels);
+    auto& scr = u.screen;
     scr.printAt(22, DefaultColumn, r.message.substr(0, 74));
     scr.printAt(23, DefaultColumn, "");
-    shell::waitPrompt(u.shell, shell::PushAnyKeyForMenu);
+    shell::waitPrompt(u, shell::PushAnyKeyForMenu);
   }
 
   void run() {
     drawAll();
     while (true) {
       drawField(field);
-      u.screen().locate(FirstRow + field,
-                        FieldColumn + 1 + static_cast<int>(std::min(column, maxOf(field) - 1)));
-      u.screen().showCursor(true);
-      console::Key key = u.keyboard().wait();
+      u.screen.locate(FirstRow + field,
+                      FieldColumn + 1 + static_cast<int>(std::min(column, maxOf(field) - 1)));
+      u.screen.showCursor(true);
+      console::Key key = u.keyboard.wait();
       if (key.is(keys::Esc)) return;
       if (key.is(keys::F5)) return save();
       if (key.is(keys::Enter) || key.is(keys::Tab) || key.isExtended(keys::Down)) {
@@ -137,7 +135,7 @@ struct Editor {
 }  // namespace
 
 void captionsScreen(UtilityContext& u) {
-  Editor editor{u, u.shell.state.labels};
+  Editor editor{u, u.catalogue.labels};
   editor.run();
 }
 

@@ -20,38 +20,37 @@ constexpr int QuestionRow = 15;
 constexpr std::size_t LongestName = 40;
 
 // The title, and the explanation from row 4.
-void explain(UtilityContext& u, std::string_view title, const std::string& text) {
-  shell::Context& ctx = u.shell;
-  shell::normalColors(ctx);
-  ctx.screen.cls();
-  shell::workScreenTitle(ctx, title);
+void explain(const shell::ScreenKit& kit, std::string_view title, const std::string& text) {
+  shell::normalColors(kit);
+  kit.screen.cls();
+  shell::workScreenTitle(kit, title);
   int row = 4;
-  for (const std::string& line : wrapped(text, Width)) ctx.screen.printAt(row++, Column, line);
+  for (const std::string& line : wrapped(text, Width)) kit.screen.printAt(row++, Column, line);
 }
 
 // The file named at row 13 as a host path; nothing after Esc, or (with the
 // outcome screen shown) for a name that is no good.
 std::optional<std::filesystem::path> askFile(UtilityContext& u, std::string_view title,
                                              std::string& name) {
-  auto& scr = u.screen();
+  auto& scr = u.screen;
   const std::string fallback = reportName(u, ".CSV");
   scr.printAt(NameRow, Column, "FILE NAME (ENTER FOR " + fallback + "): ");
   scr.showCursor(true);
-  name = console::readLine(scr, u.keyboard(), LongestName);
+  name = console::readLine(scr, u.keyboard, LongestName);
   if (name.find(static_cast<char>(keys::Esc)) != std::string::npos) return std::nullopt;
   name = base::trimBlanks(name);
   if (name.empty()) name = fallback;
   try {
-    return u.fs().resolve(name);
+    return u.fs.resolve(name);
   } catch (const base::DosError& e) {
     outcomeScreen(u, title, name + ": " + utility::fileErrorText(e.number));
     return std::nullopt;
   }
 }
 
-bool answeredYes(UtilityContext& u, std::string_view question) {
-  u.screen().printAt(QuestionRow, Column, std::string(question));
-  console::Key key = u.keyboard().wait();
+bool answeredYes(const shell::ScreenKit& kit, std::string_view question) {
+  kit.screen.printAt(QuestionRow, Column, std::string(question));
+  console::Key key = kit.keyboard.wait();
   return key.is('Y') || key.is('y');
 }
 
@@ -60,7 +59,7 @@ bool answeredYes(UtilityContext& u, std::string_view question) {
 void exportScreen(UtilityContext& u) {
   constexpr std::string_view title = " EXPORT TO CSV ";
   explain(u, title,
-          "EVERY SAVED ENTRY OF THE CATALOG " + u.shell.state.catalogDisplayName +
+          "EVERY SAVED ENTRY OF THE CATALOG " + u.catalogue.displayName +
               " GOES INTO A CSV FILE: UTF-8, A HEADER ROW OF THE CATALOG'S CAPTIONS, ONE ROW AN "
               "ENTRY, ITS MEMO IN ONE FIELD. SPREADSHEETS AND OTHER PROGRAMS OPEN IT.");
   std::string name;
@@ -68,7 +67,7 @@ void exportScreen(UtilityContext& u) {
   if (!file) return;
   const bool withDeleted = answeredYes(u, "DELETED ENTRIES TOO? (Y/N) ");
   utility::WorkResult r =
-      utility::exportEntries(u.fs(), *file, withDeleted, u.options, progressScreen(u, title));
+      utility::exportEntries(u.fs, *file, withDeleted, u.options, progressScreen(u, title));
   outcomeScreen(u, title, r.message);
 }
 
@@ -77,15 +76,14 @@ void importScreen(UtilityContext& u) {
   explain(u, title,
           "THE ROWS OF A CSV FILE (UTF-8, A HEADER ROW NAMING THE COLUMNS BY THE CATALOG'S "
           "CAPTIONS) BECOME NEW ENTRIES AT THE END OF THE CATALOG " +
-              u.shell.state.catalogDisplayName +
+              u.catalogue.displayName +
               ". EVERY ROW IS CHECKED FIRST: IF ONE CANNOT BE STORED, NOTHING IS WRITTEN. BEFORE "
               "WRITING, EVERY FILE OF THE CATALOG IS COPIED INTO A NEW FOLDER BESIDE IT.");
   std::string name;
   const std::optional<std::filesystem::path> file = askFile(u, title, name);
   if (!file) return;
   if (!answeredYes(u, "Push Y to import, any other key for menu... ")) return;
-  utility::WorkResult r =
-      utility::importEntries(u.fs(), *file, u.options, progressScreen(u, title));
+  utility::WorkResult r = utility::importEntries(u.fs, *file, u.options, progressScreen(u, title));
   if (r.report.empty()) return outcomeScreen(u, title, r.message);
   std::vector<std::string> lines = r.report;
   if (lines.back() != r.message) lines.push_back(r.message);
@@ -96,7 +94,7 @@ void summaryScreen(UtilityContext& u) {
   constexpr std::string_view title = " VALUE SUMMARY ";
   utility::ValueSummary summary;
   utility::WorkResult r =
-      utility::summariseValues(u.fs(), u.options, progressScreen(u, title), &summary);
+      utility::summariseValues(u.fs, u.options, progressScreen(u, title), &summary);
   if (r.outcome != utility::Outcome::Done) return outcomeScreen(u, title, r.message);
   const ReportCsv csv{reportName(u, "-SUM.CSV"), [&summary](const std::filesystem::path& file) {
                         utility::writeSummary(summary, file, utility::SummaryFile::Csv);

@@ -52,21 +52,20 @@ std::string progressBar(std::uint64_t done, std::uint64_t total, int width) {
   return std::string(filled, Done) + std::string(width - filled, ToDo);
 }
 
-utility::Progress progressScreen(UtilityContext& u, std::string_view title) {
-  shell::Context& ctx = u.shell;
-  shell::normalColors(ctx);
-  ctx.screen.cls();
-  shell::workScreenTitle(ctx, title);
-  shell::legend(ctx, 25, 1, " Esc - STOP ");
-  return [&ctx](const utility::ProgressStep& step) {
-    auto& scr = ctx.screen;
+utility::Progress progressScreen(const shell::ScreenKit& kit, std::string_view title) {
+  shell::normalColors(kit);
+  kit.screen.cls();
+  shell::workScreenTitle(kit, title);
+  shell::legend(kit, 25, 1, " Esc - STOP ");
+  return [&kit](const utility::ProgressStep& step) {
+    auto& scr = kit.screen;
     scr.printAt(8, Column, shell::fitted(std::string(utility::phaseText(step.phase)), BarWidth));
     scr.printAt(10, Column, shell::fitted(countText(step), BarWidth));
     scr.printAt(12, Column, progressBar(step.done, step.total, BarWidth));
     scr.locate(25, 13);
     // Work that cannot be stopped halfway: a key waits for the step after it.
     if (!step.stoppable) return true;
-    while (auto key = ctx.keyboard.poll()) {
+    while (auto key = kit.keyboard.poll()) {
       if (key->is(console::keys::Esc)) {
         scr.printAt(14, Column, "STOPPING...");
         return false;

@@ -12,15 +12,18 @@
 // in a step that is not stoppable (the key then stops the step after it).
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "shell/screen_kit.h"
 #include "utility/progress.h"
-#include "utility_screens/utility_context.h"
 
 namespace utility_screens {
 
-// Clears the screen, draws the title, and returns the callback for the work.
-utility::Progress progressScreen(UtilityContext& u, std::string_view title);
+// Clears the screen, draws the title, and returns the callback for the work,
+// which draws with `kit`: the kit must outlive the work.
+utility::Progress progressScreen(const shell::ScreenKit& kit, std::string_view title);
 
 // The bar for `done` of `total` in `width` cells.
 std::string progressBar(std::uint64_t done, std::uint64_t total, int width);

@@ -16,7 +16,7 @@ namespace keys = console::keys;
 std::string writeReport(UtilityContext& u, const std::vector<std::string>& lines,
                         const std::string& fileName) {
   try {
-    std::ofstream out(u.fs().resolve(fileName), std::ios::binary | std::ios::trunc);
+    std::ofstream out(u.fs.resolve(fileName), std::ios::binary | std::ios::trunc);
     for (const std::string& line : lines) out << line << "\r\n";
     out.flush();
     if (!out) return "CANNOT WRITE " + fileName + ".";
@@ -28,15 +28,15 @@ std::string writeReport(UtilityContext& u, const std::vector<std::string>& lines
 
 std::string writeCsv(UtilityContext& u, const ReportCsv& csv) {
   try {
-    csv.write(u.fs().resolve(csv.fileName));
+    csv.write(u.fs.resolve(csv.fileName));
     return "CSV FILE WRITTEN TO " + csv.fileName + ".";
   } catch (const base::DosError& e) {
     return "CANNOT WRITE " + csv.fileName + ": " + utility::fileErrorText(e.number);
   }
 }
 
-void drawPage(shell::Context& ctx, const std::vector<std::string>& shown, std::size_t top) {
-  auto& scr = ctx.screen;
+void drawPage(const shell::ScreenKit& kit, const std::vector<std::string>& shown, std::size_t top) {
+  auto& scr = kit.screen;
   for (int row = 0; row < ReportRows; ++row) {
     const std::size_t at = top + static_cast<std::size_t>(row);
     scr.printAt(ReportTop + row, 1,
@@ -73,24 +73,23 @@ std::vector<std::string> wrapReport(const std::vector<std::string>& lines) {
 
 void showReport(UtilityContext& u, std::string_view title, const std::vector<std::string>& lines,
                 const std::string& fileName, const ReportCsv* csv) {
-  shell::Context& ctx = u.shell;
-  auto& scr = ctx.screen;
+  auto& scr = u.screen;
   const std::vector<std::string> shown = wrapReport(lines);
-  shell::normalColors(ctx);
+  shell::normalColors(u);
   scr.cls();
-  shell::workScreenTitle(ctx, title);
-  shell::legend(ctx, 25, 1, " Up Down PgUp PgDn - SCROLL ");
-  shell::legend(ctx, 25, 33, " F2 - WRITE TO FILE ");
-  if (csv) shell::legend(ctx, 25, 55, " F3 - CSV ");
-  shell::legend(ctx, 25, 67, " Esc - MENU ");
+  shell::workScreenTitle(u, title);
+  shell::legend(u, 25, 1, " Up Down PgUp PgDn - SCROLL ");
+  shell::legend(u, 25, 33, " F2 - WRITE TO FILE ");
+  if (csv) shell::legend(u, 25, 55, " F3 - CSV ");
+  shell::legend(u, 25, 67, " Esc - MENU ");
   const std::size_t lastTop = shown.size() > ReportRows ? shown.size() - ReportRows : 0;
   std::size_t top = 0;
   std::string status;
   while (true) {
-    drawPage(ctx, shown, top);
+    drawPage(u, shown, top);
     scr.printAt(24, 1, shell::fitted(status.empty() ? linesText(top, shown.size()) : status, 79));
     scr.locate(24, 1);
-    console::Key key = ctx.keyboard.wait();
+    console::Key key = u.keyboard.wait();
     status.clear();
     if (key.is(keys::Esc)) return;
     if (key.is(keys::F2)) status = writeReport(u, lines, fileName);

@@ -2,14 +2,14 @@
 
 #include "base/dos_error.h"
 #include "catalog/levels.h"
+#include "utility/catalogue_in_use.h"
 
 namespace utility_screens {
 
-utility::CatalogueInUse loadCatalogueState(UtilityContext& u) {
-  shell::RunState& s = u.shell.state;
+void loadCatalogueState(UtilityContext& u) {
   utility::CatalogueInUse c;
   try {
-    c = utility::findCatalogueInUse(u.fs());
+    c = utility::findCatalogueInUse(u.fs);
   } catch (const base::DosError&) {
     // An unreadable settings file: the menu shows the defaults, and the work
     // names the error.
@@ -17,24 +17,18 @@ utility::CatalogueInUse loadCatalogueState(UtilityContext& u) {
     c.displayName = "STAMPS";
     c.files = catalog::deriveFileSet(c.settings.catalogFileName).fileSet;
   }
-  s.catalogFileName = c.settings.catalogFileName;
-  s.catalogDisplayName = c.displayName;
-  s.indexOn = s.indexOnAtLoad = c.settings.indexOn;
-  u.shell.colours = c.settings.colours;
+  ShownCatalogue& shown = u.catalogue;
+  shown.displayName = c.displayName;
+  shown.indexOn = c.settings.indexOn;
+  u.colours = c.settings.colours;
   utility::CatalogueFiles files;
   try {
-    files.open(u.fs(), c, utility::Access::Read);
+    files.open(u.fs, c, utility::Access::Read);
   } catch (const base::DosError&) {
     // The menu still shows; the work will name the error.
   }
-  s.entryCount = files.values.entryCount;
-  s.levelCode = files.values.levelCode;
-  s.levelName = catalog::levelName(files.values.levelCode);
-  s.labels = files.values.labels;
-  s.lastEntryNumber = files.values.lastEntryNumber;
-  s.memoNextRecord = files.values.memoNextRecord;
-  u.shell.catalog.setFileSet(c.files);
-  return c;
+  shown.levelName = catalog::levelName(files.values.levelCode);
+  shown.labels = files.values.labels;
 }
 
 }  // namespace utility_screens

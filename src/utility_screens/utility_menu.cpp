@@ -26,34 +26,34 @@ int itemCount() { return static_cast<int>(menuItems().size()); }
 int itemRow(int item) { return FirstItemRow + 2 * ((item - 1) % ItemsInAColumn); }
 int itemColumn(int item) { return item <= ItemsInAColumn ? ItemColumn : SecondColumn; }
 
-void drawItem(shell::Context& ctx, int item, bool selected) {
+void drawItem(const shell::ScreenKit& kit, int item, bool selected) {
   if (selected)
-    shell::reverseColors(ctx);
+    shell::reverseColors(kit);
   else
-    shell::normalColors(ctx);
-  ctx.screen.printAt(itemRow(item), itemColumn(item), menuItems()[item - 1].text);
-  shell::normalColors(ctx);
+    shell::normalColors(kit);
+  kit.screen.printAt(itemRow(item), itemColumn(item), menuItems()[item - 1].text);
+  shell::normalColors(kit);
 }
 
-void drawMenu(shell::Context& ctx, int selected) {
-  auto& scr = ctx.screen;
-  const shell::RunState& s = ctx.state;
-  shell::normalColors(ctx);
+void drawMenu(const UtilityContext& u, int selected) {
+  auto& scr = u.screen;
+  const ShownCatalogue& shown = u.catalogue;
+  shell::normalColors(u);
   scr.setBorderColor(0);
   scr.cls();
   scr.locate(1, 1);
-  shell::titleBar(ctx);
+  shell::titleBar(u);
   scr.print(Title);
-  shell::titleBar(ctx);
+  shell::titleBar(u);
   scr.printAt(3, 18,
-              " CATALOG [ " + shell::fitted(s.catalogDisplayName, 9) + " ]  LEVEL [ " +
-                  shell::fitted(s.levelName, 12) + " ] ");
-  for (int item = 1; item <= itemCount(); ++item) drawItem(ctx, item, item == selected);
-  shell::legend(ctx, 25, 33, " INDEX [     ] ");
-  shell::reverseColors(ctx);
-  scr.printAt(25, 42, s.indexOn ? "ON " : "OFF");
-  shell::normalColors(ctx);
-  shell::legend(ctx, 25, 57, " F10 - BACK TO CATALOG ");
+              " CATALOG [ " + shell::fitted(shown.displayName, 9) + " ]  LEVEL [ " +
+                  shell::fitted(shown.levelName, 12) + " ] ");
+  for (int item = 1; item <= itemCount(); ++item) drawItem(u, item, item == selected);
+  shell::legend(u, 25, 33, " INDEX [     ] ");
+  shell::reverseColors(u);
+  scr.printAt(25, 42, shown.indexOn ? "ON " : "OFF");
+  shell::normalColors(u);
+  shell::legend(u, 25, 57, " F10 - BACK TO CATALOG ");
   scr.printAt(AnswerRow, 30, "Select a function: ");
 }
 
@@ -81,26 +81,25 @@ const std::vector<MenuItem>& menuItems() {
 }
 
 void runUtilityMenu(UtilityContext& u) {
-  shell::Context& ctx = u.shell;
-  auto& scr = ctx.screen;
+  auto& scr = u.screen;
   int selected = 1;
   bool redraw = true;
   while (true) {
     if (redraw) {
       loadCatalogueState(u);
-      drawMenu(ctx, selected);
+      drawMenu(u, selected);
       redraw = false;
     }
     scr.locate(AnswerRow, AnswerColumn);
     scr.showCursor(true);
-    shell::normalColors(ctx);
-    console::Key key = ctx.keyboard.wait();
+    shell::normalColors(u);
+    console::Key key = u.keyboard.wait();
     if (key.isExtended()) {
       const int step = key.scan == keys::Down ? 1 : key.scan == keys::Up ? -1 : 0;
       if (step == 0) continue;
-      drawItem(ctx, selected, false);
+      drawItem(u, selected, false);
       selected = (selected - 1 + step + itemCount()) % itemCount() + 1;
-      drawItem(ctx, selected, true);
+      drawItem(u, selected, true);
       continue;
     }
     if (key.is(keys::Esc)) return;
@@ -113,7 +112,7 @@ void runUtilityMenu(UtilityContext& u) {
       continue;
     }
     start(u, item);
-    ctx.keyboard.discardOne();  // the Enter that an F10 left behind
+    u.keyboard.discardOne();  // the Enter that an F10 left behind
     redraw = true;
   }
 }

@@ -38,67 +38,66 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
   return lines;
 }
 
-std::string reportName(UtilityContext& u, std::string_view extension) {
-  return u.shell.state.catalogDisplayName + std::string(extension);
+std::string reportName(const UtilityContext& u, std::string_view extension) {
+  return u.catalogue.displayName + std::string(extension);
 }
 
-void outcomeScreen(UtilityContext& u, std::string_view title, const std::string& message) {
-  shell::Context& ctx = u.shell;
-  auto& scr = ctx.screen;
-  shell::normalColors(ctx);
+void outcomeScreen(const shell::ScreenKit& kit, std::string_view title,
+                   const std::string& message) {
+  auto& scr = kit.screen;
+  shell::normalColors(kit);
   scr.cls();
-  shell::workScreenTitle(ctx, title);
+  shell::workScreenTitle(kit, title);
   int row = 10;
   for (const std::string& line : wrapped(message, MessageWidth))
     scr.printAt(row++, MessageColumn, line);
   scr.locate(row + 1, MessageColumn);
-  shell::waitPrompt(ctx, shell::PushAnyKeyForMenu);
+  shell::waitPrompt(kit, shell::PushAnyKeyForMenu);
 }
 
 void indexesOnScreen(UtilityContext& u) {
   constexpr std::string_view title = " INDEXES ON ";
-  utility::WorkResult r = utility::switchIndexes(u.fs(), true, u.options, progressScreen(u, title));
+  utility::WorkResult r = utility::switchIndexes(u.fs, true, u.options, progressScreen(u, title));
   outcomeScreen(u, title, r.message);
 }
 
 void indexesOffScreen(UtilityContext& u) {
   constexpr std::string_view title = " INDEXES OFF ";
-  utility::WorkResult r = utility::switchIndexes(u.fs(), false, u.options, {});
+  utility::WorkResult r = utility::switchIndexes(u.fs, false, u.options, {});
   outcomeScreen(u, title, r.message);
 }
 
 void rebuildScreen(UtilityContext& u) {
   constexpr std::string_view title = " REBUILD INDEXES ";
-  utility::WorkResult r = utility::rebuildIndexes(u.fs(), u.options, progressScreen(u, title));
+  utility::WorkResult r = utility::rebuildIndexes(u.fs, u.options, progressScreen(u, title));
   outcomeScreen(u, title, r.message);
 }
 
 void checkScreen(UtilityContext& u) {
   constexpr std::string_view title = " CHECK CATALOG ";
-  utility::WorkResult r = utility::checkCatalogue(u.fs(), u.options, progressScreen(u, title));
+  utility::WorkResult r = utility::checkCatalogue(u.fs, u.options, progressScreen(u, title));
   if (r.outcome != utility::Outcome::Done) return outcomeScreen(u, title, r.message);
   showReport(u, title, r.report, reportName(u, ".CHK"));
 }
 
 void repairScreen(UtilityContext& u) {
   constexpr std::string_view title = " REPAIR CATALOG ";
-  shell::Context& ctx = u.shell;
-  auto& scr = ctx.screen;
-  shell::normalColors(ctx);
+  auto& scr = u.screen;
+  shell::normalColors(u);
   scr.cls();
-  shell::workScreenTitle(ctx, title);
+  shell::workScreenTitle(u, title);
   int row = 6;
   const std::string explanation =
-      "THE REPAIR FIRST COPIES EVERY FILE OF THE CATALOG " + ctx.state.catalogDisplayName +
+      "THE REPAIR FIRST COPIES EVERY FILE OF THE CATALOG " + u.catalogue.displayName +
       " INTO A NEW FOLDER BESIDE IT. THEN IT MENDS THE ENTRY COUNT, THE LAST ENTRY, THE CHAIN "
       "OF ENTRIES, STATUS WORDS AND MEMO LINKS, REBUILDS THE INDEXES AND CHECKS THE CATALOG "
       "AGAIN. NO ENTRY AND NO MEMO TEXT IS REMOVED.";
   for (const std::string& line : wrapped(explanation, MessageWidth))
     scr.printAt(row++, MessageColumn, line);
   scr.printAt(row + 1, MessageColumn, "Push Y to repair, any other key for menu... ");
-  console::Key key = ctx.keyboard.wait();
+  console::Key key = u.keyboard.wait();
   if (!key.is('Y') && !key.is('y')) return;
-  utility::WorkResult r = utility::repairCatalogue(u.fs(), u.options, progressScreen(u, title));
+  utility::WorkResult r = utility::repairCatalogue(u.fs, u.options, progressScreen(u, title));
   if (r.outcome != utility::Outcome::Done) return outcomeScreen(u, title, r.message);
   showReport(u, title, r.report, reportName(u, ".REP"));
 }

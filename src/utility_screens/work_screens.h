@@ -22,11 +22,11 @@ void checkScreen(UtilityContext& u);
 void repairScreen(UtilityContext& u);
 
 // The outcome screen for `message` under `title`.
-void outcomeScreen(UtilityContext& u, std::string_view title, const std::string& message);
+void outcomeScreen(const shell::ScreenKit& kit, std::string_view title, const std::string& message);
 
 // Words of `text` in lines of at most `width` columns.
 std::vector<std::string> wrapped(const std::string& text, std::size_t width);
 // A file beside the catalogue named after it: "STAMPS" + extension.
-std::string reportName(UtilityContext& u, std::string_view extension);
+std::string reportName(const UtilityContext& u, std::string_view extension);
 
 }  // namespace utility_screens

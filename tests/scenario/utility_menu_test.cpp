@@ -131,7 +131,7 @@ TEST(UtilityMenu, AWorkIsRefusedWhileTheCatalogueProgramHasTheCatalogueOpen) {
 TEST(ProgressScreen, ShowsThePhaseTheEntryAndTheBar) {
   UtilityProgram p;
   p.run("");
-  utility_screens::UtilityContext u{p.context(), {}};
+  utility_screens::UtilityContext& u = p.context();
   utility::Progress progress = utility_screens::progressScreen(u, " CHECK CATALOG ");
   EXPECT_TRUE(progress({utility::Phase::ReadingEntries, 250, 1000, 250, -1}));
   console::Screen& scr = p.screen();

@@ -29,15 +29,10 @@ class UtilityProgram {
     keyboard_ = std::make_unique<console::Keyboard>(*script_);
     fs_ = std::make_unique<platform::FileSystem>(
         catalogue.dir(), [](std::string_view) -> std::optional<std::string> { return {}; });
-    printer_ = std::make_unique<platform::Printer>(
-        [](std::string_view) -> std::optional<std::string> { return {}; });
-    catalog_ = std::make_unique<catalog::Catalog>(*fs_);
-    state_ = std::make_unique<shell::RunState>();
-    ctx_ = std::make_unique<shell::Context>(shell::Context{
-        {*screen_, *keyboard_, {}}, *state_, *printer_, *catalog_, {}, {}, nullptr, {}, {}, {}});
-    utility_screens::UtilityContext u{*ctx_, options};
+    ctx_ = std::make_unique<utility_screens::UtilityContext>(
+        utility_screens::UtilityContext{{*screen_, *keyboard_, {}}, *fs_, options, {}});
     try {
-      utility_screens::runUtilityMenu(u);
+      utility_screens::runUtilityMenu(*ctx_);
       return true;
     } catch (const console::ScriptEnded&) {
       return false;
@@ -46,9 +41,8 @@ class UtilityProgram {
 
   const std::filesystem::path& dir() const { return catalogue.dir(); }
   console::Screen& screen() { return *screen_; }
-  shell::RunState& state() { return *state_; }
   // The context of the last run, for screens driven directly.
-  shell::Context& context() { return *ctx_; }
+  utility_screens::UtilityContext& context() { return *ctx_; }
   std::vector<std::string> snapshots;
 
   std::string row(int r) const { return screen_->rowText(r); }
@@ -63,10 +57,7 @@ class UtilityProgram {
   std::unique_ptr<console::ScriptedKeyboard> script_;
   std::unique_ptr<console::Keyboard> keyboard_;
   std::unique_ptr<platform::FileSystem> fs_;
-  std::unique_ptr<platform::Printer> printer_;
-  std::unique_ptr<catalog::Catalog> catalog_;
-  std::unique_ptr<shell::RunState> state_;
-  std::unique_ptr<shell::Context> ctx_;
+  std::unique_ptr<utility_screens::UtilityContext> ctx_;
 };
 
 }  // namespace testing_support
