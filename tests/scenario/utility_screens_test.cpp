@@ -46,6 +46,29 @@ TEST(UtilityCaptions, ShowsEachCaptionWithItsDefaultAndLongest) {
   EXPECT_EQ(p.screen().column(), 22);
 }
 
+TEST(UtilityCaptions, DrawsInTheColoursOfTheSettingsWithTheFieldMarksInTheAccent) {
+  UtilityProgram p;
+  base::Bytes colours(22, 0);
+  base::putWord(colours, 0, 15);  // white on blue, so the accent is yellow
+  base::putWord(colours, 2, 1);
+  base::putText(colours, 4, 14, "STAMPS.DAT");
+  p.catalogue.writeRecord("CATSETUP.SET", 22, 1, colours);
+  p.run("4");
+  const std::uint8_t normal = console::makeAttribute(15, 1);
+  const std::uint8_t accent = console::makeAttribute(14, 1);
+  struct Cell {
+    int row, column;
+    std::uint8_t attribute;
+    const char* what;
+  };
+  for (const Cell& c :
+       {Cell{7, 5, normal, "a default"}, Cell{7, 21, accent, "a left mark"},
+        Cell{7, 22, normal, "a caption"}, Cell{7, 33, accent, "a right mark"},
+        Cell{16, 21, accent, "the last left mark"}, Cell{16, 26, accent, "the last right mark"},
+        Cell{25, 1, console::makeAttribute(1, 15), "a legend"}})
+    EXPECT_EQ(p.attribute(c.row, c.column), c.attribute) << c.what;
+}
+
 TEST(UtilityCaptions, EditedCaptionsAreWhatTheCatalogueProgramShows) {
   UtilityProgram p;
   // TOPIC over DESCRIPTION, the rest taken out; TYPE typed past its 4
