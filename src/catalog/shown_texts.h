@@ -28,9 +28,9 @@ inline constexpr std::array<TextField, 6> shownMainFields = {
     mainfield::catalogNumber, mainfield::country,     mainfield::denomination,
     mainfield::year,          mainfield::description, mainfield::value};
 inline constexpr std::array<TextField, 9> shownSecondPageFields = {
-    secondfield::type,   secondfield::condition,     secondfield::gumCondition,
-    secondfield::comment, secondfield::stored,       secondfield::yearPurchased,
-    secondfield::quantity, secondfield::cost,        secondfield::sold};
+    secondfield::type,     secondfield::condition, secondfield::gumCondition,
+    secondfield::comment,  secondfield::stored,    secondfield::yearPurchased,
+    secondfield::quantity, secondfield::cost,      secondfield::sold};
 inline constexpr std::size_t FirstSecondPageText = shownMainFields.size();
 inline constexpr std::size_t ValueText = 5;
 

@@ -82,7 +82,8 @@ void printCells(Context& ctx, const FormState& form, const FieldSpec& f) {
 // Puts a field's shown text (its full width, see form_fields.h) into its cells.
 void fillCells(FormState& form, const FieldSpec& f, const std::string& shown) {
   for (int c = f.first; c <= f.last; ++c)
-    form.cells.set(f.cellRow, c, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(c - f.first)]));
+    form.cells.set(f.cellRow, c,
+                   static_cast<std::uint8_t>(shown[static_cast<std::size_t>(c - f.first)]));
 }
 
 // A cleared page with the title bar and, except for search criteria, the entry number.

@@ -59,7 +59,7 @@ struct FormState {
   catalog::MainRecord current;  // the main record showEntry read last
   // The second-page record showEntry read last (at levels with that page).
   catalog::SecondPageRecord currentSecondPage;
-  float copySource = 0;         // 0: offer the entry before the new one
+  float copySource = 0;  // 0: offer the entry before the new one
 
   // The memo command of the form's page keys; empty while memos are not available.
   std::function<void(shell::Context&, FormState&)> memoCommand;

@@ -2,9 +2,10 @@
 //
 // An entry's texts are its fields as the form shows them, made from its
 // records by catalog::shownTexts: every field at its full width, each
-// character outside 32-175 and 224-253 shown as a blank. K0 is the description caption, K1-K9 the captions of the
-// second-page fields, C1-C15 the criteria texts as typed, N the entry number
-// as a message writes a number (" 12 ").
+// character outside 32-175 and 224-253 shown as a blank. K0 is the
+// description caption, K1-K9 the captions of the second-page fields, C1-C15
+// the criteria texts as typed, N the entry number as a message writes a
+// number (" 12 ").
 //
 // Criteria header: "LISTING OF STAMPS THAT MATCH THE FOLLOWING:", an empty
 // line, then "      CATALOG NO: " C1, "         COUNTRY: " C2,

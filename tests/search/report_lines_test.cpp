@@ -6,27 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "catalog/records.h"
+#include "support/entry_records.h"
 
 namespace search {
 namespace {
 
 namespace m = catalog::mainfield;
 namespace s = catalog::secondfield;
+using testing_support::MainFields;
 
-struct Main {
-  std::string catalogNumber, country, denomination, year, description, value;
-};
-
-catalog::MainRecord mainRecord(const Main& f) {
-  catalog::MainRecord r;
-  r.set(m::catalogNumber, f.catalogNumber);
-  r.set(m::country, f.country);
-  r.set(m::denomination, f.denomination);
-  r.set(m::year, f.year);
-  r.set(m::description, f.description);
-  r.set(m::value, f.value);
-  r.setStatus(2);
-  return r;
+catalog::MainRecord mainRecord(const MainFields& f) {
+  return catalog::MainRecord{testing_support::mainRecord(f)};
 }
 
 EntryTexts textsOf(const catalog::MainRecord& main, base::ByteView second = {}) {
@@ -58,13 +48,13 @@ TEST(ReportLines, EntryLinesFromTheMainRecord) {
   filtered.bytes[m::year.offset + 5] = 127;  // 127 passes: it is not below 32
   const Case cases[] = {
       {"fields at full width, the description cut to 15 on the printer",
-       mainRecord({"SG 12", "GREAT BRITAIN", "1D RED", "1840", "PENNY BLACK ON WHITE PAPER",
-                   "120.50"}),
+       mainRecord(
+           {"SG 12", "GREAT BRITAIN", "1D RED", "1840", "PENNY BLACK ON WHITE PAPER", "120.50"}),
        "| SG 12    | GREAT BRITAIN   | 1D RED          | PENNY BLACK ON  | 120.50  ",
        "| SG 12    | GREAT BRITAIN   | 1D RED          | 1840  "},
       {"fields filled to the brim",
-       mainRecord({"12345678", "ABCDEFGHIJKLMNO", "PQRSTUVWXYZ0123", "YYYYYY",
-                   std::string(60, 'D'), "99999.99"}),
+       mainRecord({"12345678", "ABCDEFGHIJKLMNO", "PQRSTUVWXYZ0123", "YYYYYY", std::string(60, 'D'),
+                   "99999.99"}),
        "| 12345678 | ABCDEFGHIJKLMNO | PQRSTUVWXYZ0123 | DDDDDDDDDDDDDDD | 99999.99",
        "| 12345678 | ABCDEFGHIJKLMNO | PQRSTUVWXYZ0123 | YYYYYY"},
       {"zero bytes show as blanks", zeros,
@@ -85,33 +75,26 @@ TEST(ReportLines, EntryLinesFromTheMainRecord) {
 }
 
 TEST(ReportLines, BlockOfAnEntryWithItsSecondPage) {
-  catalog::SecondPageRecord second;
-  second.set(s::type, "MINT");
-  second.set(s::condition, "FINE");
-  second.set(s::gumCondition, "OG");
-  second.set(s::comment, "A COMMENT");
-  second.set(s::stored, "ALBUM 3");
-  second.set(s::yearPurchased, "1999");
-  second.set(s::quantity, "2");
-  second.set(s::cost, "10");
-  second.set(s::sold, "NOX");
-  second.bytes[s::sold.offset + 2] = 200;  // filtered like the main record
-  const EntryTexts t = textsOf(
-      mainRecord({"C7", "PERU", "5 C", "1950", "LLAMA", "3.5"}), second.bytes);
+  base::Bytes second = testing_support::secondPageRecord(
+      {"MINT", "FINE", "OG", "A COMMENT", "ALBUM 3", "1999", "2", "10", "NOX"});
+  second[s::sold.offset + 2] = 200;  // filtered like the main record
+  const EntryTexts t = textsOf(mainRecord({"C7", "PERU", "5 C", "1950", "LLAMA", "3.5"}), second);
 
   const std::vector<std::string> first = {
       "    ENTRY #:  42 ",
       "      CATALOG #: C7          YEAR: 1950  ",
       "      COUNTRY: PERU           5 C            ",
       "      DESCRIPTION: LLAMA" + std::string(55, ' '),
-      "      VALUE: 3.5     "};
+      "      VALUE: 3.5     ",
+  };
   EXPECT_EQ(blockFirstPage(42, t), first);
   const std::vector<std::string> page2 = {
       "         TYPE: MINT         CONDITION: FINE         GUM CONDITION: OG        ",
       "         COMMENT: A COMMENT" + std::string(51, ' '),
       "         STORED: ALBUM 3             ",
       "         YEAR PURCH.: 1999     QUANTITY: 2          COST: 10      ",
-      "         SOLD: NO" + std::string(18, ' ')};
+      "         SOLD: NO" + std::string(18, ' '),
+  };
   EXPECT_EQ(blockSecondPage(t, catalog::FieldLabels::defaults()), page2);
 }
 
