@@ -1,10 +1,10 @@
-// CatalogueParts: installs the menu functions, the memo command and the
-// index upkeep of the folders above the shell into a context, and owns what
-// they share: the entry form, the index kit and the search screen's session.
+// CatalogueParts: installs the menu functions and the memo command of the
+// folders above the shell into a context, and owns what they share: the
+// entry form, the catalogue's indexes and the search screen's session.
 #pragma once
 
 #include "entries/form_state.h"
-#include "index/key_index.h"
+#include "indexes/catalogue_indexes.h"
 #include "search/search_session.h"
 #include "shell/context.h"
 
@@ -16,7 +16,7 @@ class CatalogueParts {
 
  private:
   entries::FormState form_;
-  ndx::KeyIndex keyIndex_;
+  indexes::CatalogueIndexes indexes_;
   search::SearchSession search_{form_};
 };
 

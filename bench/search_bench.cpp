@@ -39,7 +39,6 @@
 #include <string>
 #include <vector>
 
-#include "base/dos_error.h"
 #include "base/numbers.h"
 #include "bench_support.h"
 #include "catalog/catalog.h"
@@ -53,6 +52,7 @@
 #include "entries/entry_functions.h"
 #include "entries/form_state.h"
 #include "index/key_index.h"
+#include "indexes/catalogue_indexes.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/record_file.h"
@@ -169,14 +169,8 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
   platform::Printer printer(env);
   catalog::Catalog catalogue(files);
   shell::RunState state;
-  ndx::KeyIndex keyIndex([&files](const std::string& name) -> std::optional<fs::path> {
-    try {
-      return files.resolve(name);
-    } catch (const base::DosError&) {
-      return std::nullopt;
-    }
-  });
-  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, &keyIndex, {}, env, {}};
+  indexes::CatalogueIndexes keyIndexes(files);
+  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, &keyIndexes, {}, env, {}};
   entries::FormState form;
   search::SearchSession session(form);
   entries::installEntryFunctions(ctx, form);

@@ -1,14 +1,14 @@
 // CatalogueProgram: TestProgram with the entry and search functions, the
-// memo command and the index kit installed, as the real program has them,
-// and a hook on index block writes.
+// memo command and the catalogue's indexes installed, as the real program
+// has them, and a hook on index block writes. `more` adds hooks to the
+// context after them, as TestProgram's installer does.
 #pragma once
 
 #include <memory>
 
-#include "base/dos_error.h"
 #include "entries/entry_functions.h"
 #include "entries/form_state.h"
-#include "index/key_index.h"
+#include "indexes/catalogue_indexes.h"
 #include "memo/memo_command.h"
 #include "search/search_functions.h"
 #include "support/test_program.h"
@@ -17,9 +17,9 @@ namespace testing_support {
 
 class CatalogueProgram : public TestProgram {
  public:
-  CatalogueProgram()
-      : TestProgram([this](shell::Context& ctx) {
-          // A new program run: a new form, search session and index kit, as
+  explicit CatalogueProgram(Installer more = {})
+      : TestProgram([this, more = std::move(more)](shell::Context& ctx) {
+          // A new program run: a new form, search session and indexes, as
           // at a real start.
           search_.reset();
           form_ = std::make_unique<entries::FormState>();
@@ -28,30 +28,22 @@ class CatalogueProgram : public TestProgram {
             return indexWriteFault ? indexWriteFault(block) : 0;
           };
           search_ = std::make_unique<search::SearchSession>(*form_);
-          keys_ = std::make_unique<ndx::KeyIndex>(
-              [&ctx](const std::string& name) -> std::optional<std::filesystem::path> {
-                try {
-                  return ctx.catalog.fs().resolve(name);
-                } catch (const base::DosError&) {
-                  return std::nullopt;
-                }
-              },
-              options);
-          ctx.keyIndex = keys_.get();
+          indexes_ = std::make_unique<indexes::CatalogueIndexes>(ctx.catalog.fs(), options);
+          ctx.indexes = indexes_.get();
           entries::installEntryFunctions(ctx, *form_);
           memo::installMemoCommand(*form_);
           search::installSearchFunctions(ctx, *search_);
+          if (more) more(ctx);
         }) {}
 
   ~CatalogueProgram() {
     // Indexes left open by a script that ended mid-session are closed, as the
     // program's end would, so their headers are current for the test's checks.
-    if (keys_) closeOpenIndexes();
+    closeOpenIndexes();
   }
 
   void closeOpenIndexes() {
-    for (int& h : state().indexHandles)
-      if (h) keys_->close(h);
+    if (indexes_) indexes_->close();
   }
 
   entries::FormState& form() { return *form_; }
@@ -64,7 +56,7 @@ class CatalogueProgram : public TestProgram {
  private:
   std::unique_ptr<entries::FormState> form_;
   std::unique_ptr<search::SearchSession> search_;
-  std::unique_ptr<ndx::KeyIndex> keys_;
+  std::unique_ptr<indexes::CatalogueIndexes> indexes_;
 };
 
 }  // namespace testing_support
