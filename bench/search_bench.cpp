@@ -49,15 +49,11 @@
 #include "catalog/settings_file.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "entries/entry_functions.h"
-#include "entries/form_state.h"
 #include "index/key_index.h"
-#include "indexes/catalogue_indexes.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/record_file.h"
-#include "search/search_functions.h"
-#include "search/search_session.h"
+#include "program/catalogue_parts.h"
 #include "shell/context.h"
 #include "shell/shell_loop.h"
 
@@ -169,12 +165,8 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
   platform::Printer printer(env);
   catalog::Catalog catalogue(files);
   shell::RunState state;
-  indexes::CatalogueIndexes keyIndexes(files);
-  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, &keyIndexes, {}, env, {}};
-  entries::FormState form;
-  search::SearchSession session(form);
-  entries::installEntryFunctions(ctx, form);
-  search::installSearchFunctions(ctx, session);
+  shell::Context ctx{state, screen, keyboard, printer, catalogue, {}, {}, nullptr, {}, env, {}};
+  program::CatalogueParts parts(ctx);
   const long before = statusKb("VmRSS");
   resetPeak();
   try {

@@ -1,16 +1,17 @@
-#include "stamps_wiring.h"
+#include "program/catalogue_parts.h"
 
 #include "entries/entry_functions.h"
 #include "memo/memo_command.h"
 #include "search/search_functions.h"
 
-namespace stamps {
+namespace program {
 
-CatalogueParts::CatalogueParts(shell::Context& ctx) : indexes_(ctx.catalog.fs()) {
+CatalogueParts::CatalogueParts(shell::Context& ctx, PartsOptions options)
+    : indexes_(ctx.catalog.fs(), std::move(options.index)) {
   ctx.indexes = &indexes_;
   entries::installEntryFunctions(ctx, form_);
   memo::installMemoCommand(form_);
   search::installSearchFunctions(ctx, search_);
 }
 
-}  // namespace stamps
+}  // namespace program
