@@ -17,9 +17,9 @@
 #include "platform/file_system.h"
 #include "platform/handover.h"
 #include "platform/printer.h"
+#include "program/catalogue_parts.h"
 #include "shell/context.h"
 #include "shell/shell_loop.h"
-#include "stamps_wiring.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
       {screen, keyboard, {}}, state, printer, catalogue, {}, {}, nullptr, {}, {}, {}};
   ctx.selfExecutable = platform::selfExecutable();
   ctx.env = platform::systemEnvironment();
-  stamps::CatalogueParts parts(ctx);
+  program::CatalogueParts parts(ctx);
 
   // A hand-over gives the terminal back first; when the utilities program
   // cannot be started after all, the terminal is taken again and the menu says so.

@@ -39,7 +39,6 @@
 #include <string>
 #include <vector>
 
-#include "base/dos_error.h"
 #include "base/numbers.h"
 #include "bench_support.h"
 #include "catalog/catalog.h"
@@ -50,14 +49,11 @@
 #include "catalog/settings_file.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "entries/entry_functions.h"
-#include "entries/form_state.h"
 #include "index/key_index.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/record_file.h"
-#include "search/search_functions.h"
-#include "search/search_session.h"
+#include "program/catalogue_parts.h"
 #include "shell/context.h"
 #include "shell/shell_loop.h"
 
@@ -169,19 +165,9 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
   platform::Printer printer(env);
   catalog::Catalog catalogue(files);
   shell::RunState state;
-  ndx::KeyIndex keyIndex([&files](const std::string& name) -> std::optional<fs::path> {
-    try {
-      return files.resolve(name);
-    } catch (const base::DosError&) {
-      return std::nullopt;
-    }
-  });
   shell::Context ctx{
-      {screen, keyboard, {}}, state, printer, catalogue, {}, {}, &keyIndex, {}, env, {}};
-  entries::FormState form;
-  search::SearchSession session(form);
-  entries::installEntryFunctions(ctx, form);
-  search::installSearchFunctions(ctx, session);
+      {screen, keyboard, {}}, state, printer, catalogue, {}, {}, nullptr, {}, env, {}};
+  program::CatalogueParts parts(ctx);
   const long before = statusKb("VmRSS");
   resetPeak();
   try {

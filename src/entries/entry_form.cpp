@@ -78,17 +78,11 @@ void printCells(const shell::ScreenKit& kit, const FormState& form, const FieldS
   kit.screen.print(form.cells.text(f));
 }
 
-// Puts a stored field into its cells through the filter, and records what was shown.
-void fillCells(FormState& form, const FieldSpec& f, const std::string& stored) {
-  char shown[CellColumns + 1];
-  std::size_t length = 0;
-  for (int c = f.first, last = f.last; c <= last; ++c, ++length) {
-    const std::uint8_t ch =
-        shownCharacter(length < stored.size() ? static_cast<std::uint8_t>(stored[length]) : 0);
-    form.cells.set(f.cellRow, c, ch);
-    shown[length] = static_cast<char>(ch);
-  }
-  form.shownRowText[static_cast<std::size_t>(f.cellRow)].append(shown, length);
+// Puts a field's shown text (its full width, see form_fields.h) into its cells.
+void fillCells(FormState& form, const FieldSpec& f, const std::string& shown) {
+  for (int c = f.first; c <= f.last; ++c)
+    form.cells.set(f.cellRow, c,
+                   static_cast<std::uint8_t>(shown[static_cast<std::size_t>(c - f.first)]));
 }
 
 // A cleared page with the title bar and, except for search criteria, the entry number.
@@ -101,11 +95,6 @@ void clearForPage(Context& ctx, const FormState& form) {
 }
 
 }  // namespace
-
-std::uint8_t shownCharacter(std::uint8_t c) {
-  bool passes = (c >= 32 && c <= 175) || (c >= 224 && c <= 253);
-  return passes ? c : ' ';
-}
 
 void writeEntryNumberLine(const shell::ScreenKit& kit, float n) {
   kit.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
@@ -197,9 +186,10 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
   const catalog::MainRecord& r = form.current;
   scr.blank(22, 12, 35);
   scr.printAt(20, 5, "LOADING...    ");
-  for (auto& t : form.shownRowText) t.clear();
+  const auto& texts = form.shown.fields;
+  catalog::shownTexts(r.bytes, {}, form.shown);
   shell::reverseColors(ctx);
-  fillCells(form, firstPageFields[0], r.get(mainfield::catalogNumber));
+  fillCells(form, firstPageFields[0], texts[0]);
 
   std::int16_t status = r.status();
   if (catalog::formShowsNoInformation(status)) {
@@ -217,19 +207,18 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
   auto waiting = ctx.keyboard.poll();
   if (waiting && waiting->is(console::keys::Esc)) return false;
 
-  fillCells(form, firstPageFields[1], r.get(mainfield::country));
+  for (std::size_t i = 1; i < firstPageFields.size(); ++i)
+    fillCells(form, firstPageFields[i], texts[i]);
   form.oldKeys.country = r.get(mainfield::country);
-  fillCells(form, firstPageFields[2], r.get(mainfield::denomination));
   form.oldKeys.denomination = r.get(mainfield::denomination);
-  fillCells(form, firstPageFields[3], r.get(mainfield::year));
-  fillCells(form, firstPageFields[4], r.get(mainfield::description));
-  fillCells(form, firstPageFields[5], r.get(mainfield::value));
-  s.totalValue += base::readNumber(form.shownRowText[14]);
+  s.totalValue += base::readNumber(texts[catalog::ValueText]);
 
   if (catalog::hasSecondPage(s.levelCode)) {
-    catalog::SecondPageRecord second =
+    form.currentSecondPage =
         catalog::readSecondPageRecord(ctx.catalog.secondPage(), s.nextEntryNumber);
-    for (const auto& f : secondPageFields) fillCells(form, f, second.get(f.record));
+    catalog::shownTexts(r.bytes, form.currentSecondPage.bytes, form.shown);
+    for (std::size_t i = 0; i < secondPageFields.size(); ++i)
+      fillCells(form, secondPageFields[i], texts[catalog::FirstSecondPageText + i]);
   }
   shell::normalColors(ctx);
   printFirstPageCells(ctx, form);

@@ -22,8 +22,9 @@ void drawSecondPage(shell::Context& ctx, FormState& form);
 // The reference lines (catalogue number, country) and the second-page cells.
 void printSecondPageCells(const shell::ScreenKit& kit, const FormState& form);
 
-// Reads entry n and shows it on the form; n becomes the current entry and
-// its value is added to totalValue. Returns false when Esc was waiting, which
+// Reads entry n and shows it on the form (its texts, catalog/shown_texts.h,
+// into form.shown and the cells); n becomes the current entry and its value
+// is added to totalValue. Returns false when Esc was waiting, which
 // abandons the display (the caller continues at restartProgram).
 bool showEntry(shell::Context& ctx, FormState& form, float n);
 // The same for a main record of entry n the caller has already read.
@@ -32,8 +33,5 @@ bool showEntryRecord(shell::Context& ctx, FormState& form, float n,
 // The display steps alone, for a main record the caller has read into
 // form.current and whose number it has put into nextEntryNumber.
 bool showCurrentRecord(shell::Context& ctx, FormState& form);
-
-// The filter of showEntry: codes 32-175 and 224-253 pass, others become blanks.
-std::uint8_t shownCharacter(std::uint8_t stored);
 
 }  // namespace entries

@@ -2,7 +2,6 @@
 
 #include "entries/edit_entries.h"
 #include "entries/entry_form.h"
-#include "entries/index_upkeep.h"
 #include "entries/new_entries.h"
 
 namespace entries {
@@ -10,8 +9,6 @@ namespace entries {
 void installEntryFunctions(shell::Context& ctx, FormState& form) {
   ctx.functions.newEntries = [&form](shell::Context& c) { return openNewEntryScreen(c, form); };
   ctx.functions.editEntries = [&form](shell::Context& c) { return openEditScreen(c, form); };
-  ctx.functions.openIndexes = openIndexes;
-  ctx.functions.closeIndexes = closeIndexes;
   ctx.functions.redrawFirstPage = [&form](shell::Context& c) {
     c.state.formDrawn = false;
     drawFirstPage(c, form);

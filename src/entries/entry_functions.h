@@ -7,7 +7,7 @@
 
 namespace entries {
 
-// Installs menu items 1 and 2 and the index upkeep into `ctx`. `form` must
+// Installs menu items 1 and 2 and the form's redraw into `ctx`. `form` must
 // outlive every run of the context.
 void installEntryFunctions(shell::Context& ctx, FormState& form);
 

@@ -20,6 +20,7 @@
 
 #include "catalog/field_labels.h"
 #include "catalog/records.h"
+#include "catalog/shown_texts.h"
 
 namespace entries {
 
@@ -30,8 +31,8 @@ struct FieldSpec {
   int last;     // last cell column
   int cellRow;  // row of its cells
   catalog::TextField record;
-  int width() const { return last - first + 1; }
-  int close() const { return last + 1; }
+  constexpr int width() const { return last - first + 1; }
+  constexpr int close() const { return last + 1; }
 };
 
 inline constexpr std::array<FieldSpec, 6> firstPageFields = {{
@@ -59,5 +60,20 @@ inline constexpr std::array<FieldSpec, 9> secondPageFields = {{
 inline constexpr catalog::Caption secondPageCaption(int i) {
   return static_cast<catalog::Caption>(catalog::TypeCaption + i);
 }
+
+// Each page's fields are those of the shown texts, in their order, and
+// their cells hold the whole stored field.
+template <std::size_t N>
+constexpr bool showsTexts(const std::array<FieldSpec, N>& fields,
+                          const std::array<catalog::TextField, N>& texts) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const FieldSpec& f = fields[i];
+    if (f.record.offset != texts[i].offset || f.record.width != texts[i].width) return false;
+    if (static_cast<std::size_t>(f.width()) != f.record.width) return false;
+  }
+  return true;
+}
+static_assert(showsTexts(firstPageFields, catalog::shownMainFields));
+static_assert(showsTexts(secondPageFields, catalog::shownSecondPageFields));
 
 }  // namespace entries

@@ -15,6 +15,7 @@
 
 #include "catalog/entry_keys.h"
 #include "catalog/records.h"
+#include "catalog/shown_texts.h"
 #include "entries/form_fields.h"
 #include "shell/context.h"
 
@@ -49,12 +50,16 @@ struct FormState {
   int cursorRow = 4;
   int cursorColumn = 12;
   FormCells cells;
-  std::array<std::string, CellRows> shownRowText;
+  // The texts of the entry last shown, made from its records (the
+  // second-page texts empty at levels without that page).
+  catalog::ShownTexts shown;
   // The catalogue number, country and denomination of the entry last shown,
   // exactly as stored; index upkeep removes these keys when it is saved.
   catalog::EntryKeys oldKeys;
   catalog::MainRecord current;  // the main record showEntry read last
-  float copySource = 0;         // 0: offer the entry before the new one
+  // The second-page record showEntry read last (at levels with that page).
+  catalog::SecondPageRecord currentSecondPage;
+  float copySource = 0;  // 0: offer the entry before the new one
 
   // The memo command of the form's page keys; empty while memos are not available.
   std::function<void(shell::Context&, FormState&)> memoCommand;

@@ -1,23 +1,18 @@
-// Index upkeep: the catalogue's three key indexes opened and closed with the
-// catalogue, and kept in step with the main file whenever an entry is saved.
+// Index upkeep: the catalogue's three key indexes kept in step with the main
+// file whenever an entry is saved, and the messages the entry screens show
+// when they cannot be.
 //
-// The keys are those of catalog/entry_keys.h (blank keys are not added). Upkeep
-// works on the indexes that are actually open: an index that failed to open
-// is passed over instead of failing every later save. A failing index update
-// never undoes the saved record.
+// The work is the catalogue's indexes' own (indexes/catalogue_indexes.h):
+// keys of catalog/entry_keys.h, blank keys not added, only the indexes that
+// are open visited (one that failed to open is passed over instead of
+// failing every later save). A failing index update never undoes the saved
+// record.
 #pragma once
 
 #include "catalog/entry_keys.h"
 #include "shell/context.h"
 
 namespace entries {
-
-// Closes the indexes, then (when indexOn) opens the three under the names in
-// the file set. Missing files: " THE INDEX IS OFF... " on row 25 and indexOn
-// off. Other failures: the "CAN'T USE and/or FIND THE INDEXES" screen and a key.
-void openIndexes(shell::Context& ctx);
-// Closes every open index; result codes are ignored, handles become 0.
-void closeIndexes(shell::Context& ctx);
 
 // Removes the old keys of a changed entry, with its record number. A key not
 // in its index (122) is passed over silently, and the other indexes are still

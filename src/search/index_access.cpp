@@ -2,15 +2,17 @@
 
 #include <cmath>
 
-#include "index/key_index.h"
-
 namespace search {
+
 IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
                      std::string_view key) {
   IndexEntry e;
-  e.key = key;
-  const int handle = ctx.state.indexHandles[catalog::indexSlot(k)];
-  e.code = ctx.keyIndex ? ctx.keyIndex->seek(handle, op, e.key, e.record) : ndx::code::NotOpen;
+  if (!ctx.indexes) {
+    e.key = key;
+    e.code = ndx::code::NotOpen;
+  } else {
+    e = op == ndx::op::Find ? ctx.indexes->find(k, key) : ctx.indexes->step(k, op);
+  }
   ctx.state.indexStatus = e.code;
   return e;
 }

@@ -1,14 +1,14 @@
 // The search screen's access to the catalogue's key indexes: seeks on the
-// index handles of the run state, and the tests an index entry must pass
-// before its record is used.
+// catalogue's indexes (indexes/catalogue_indexes.h), and the tests an index
+// entry must pass before its record is used.
 //
-// Every seek goes to the handle of its index in the run state (104 when that
-// index is not open, or when no index kit is installed) and leaves its result
-// code in the run state's indexStatus. Indexes that are stale or damaged may
-// hand out any record number and keys that no longer match their records, so
-// a record number is used only when it names an entry from 1 to the run's
-// entry count that the main file holds (the file does not grow during a run,
-// so its size is taken once).
+// Every seek goes to its index (104 when that index is not open, or when the
+// context has no indexes) and leaves its result code in the run state's
+// indexStatus. Indexes that are stale or damaged may hand out any record
+// number and keys that no longer match their records, so a record number is
+// used only when it names an entry from 1 to the run's entry count that the
+// main file holds (the file does not grow during a run, so its size is taken
+// once).
 #pragma once
 
 #include <cstdint>
@@ -17,20 +17,15 @@
 
 #include "base/bytes.h"
 #include "catalog/entry_keys.h"
+#include "indexes/catalogue_indexes.h"
 #include "search/search_run.h"
 #include "shell/context.h"
 
 namespace search {
 
-// What a seek gave: its result code and, on success, the entry's key and
-// record number.
-struct IndexEntry {
-  std::int16_t code = 0;
-  std::string key;
-  double record = 0;
-};
+using indexes::IndexEntry;
 
-// seek with `op` (ndx::op) on index `k`; `key` is read by Find only.
+// find (op Find, with `key`) or step (the other ndx::op) on index `k`.
 IndexEntry seekIndex(shell::Context& ctx, catalog::IndexKind k, std::int16_t op,
                      std::string_view key = {});
 

@@ -9,6 +9,7 @@
 #include "search/report_output.h"
 #include "search/search_steps.h"
 #include "shell/conventions.h"
+#include "shell/index_opening.h"
 
 namespace search {
 namespace {
@@ -94,7 +95,7 @@ RunEnd listInIndexOrder(Context& ctx, SearchSession& session) {
     entries::indexRequiredNotice(ctx);
     return RunEnd::shellEntry(Next::restartCatalog);
   }
-  entries::openIndexes(ctx);  // closes them first
+  shell::openIndexes(ctx);  // closes them first
   const std::optional<Order> order = askOrder(ctx);
   if (!order) return RunEnd::shellEntry(Next::restartCatalog);
   s.functionMode = shell::FunctionMode::ListingSetup;

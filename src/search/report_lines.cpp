@@ -1,6 +1,7 @@
 #include "search/report_lines.h"
 
 #include "base/numbers.h"
+#include "entries/form_fields.h"
 #include "shell/conventions.h"
 
 namespace search {
@@ -15,15 +16,6 @@ std::string labelled(const catalog::FieldLabels& k, int i, const std::string& te
 }
 
 }  // namespace
-
-EntryTexts shownTexts(const entries::FormCells& cells) {
-  EntryTexts t;
-  for (std::size_t i = 0; i < entries::firstPageFields.size(); ++i)
-    t.fields[i] = cells.text(entries::firstPageFields[i]);
-  for (std::size_t i = 0; i < entries::secondPageFields.size(); ++i)
-    t.fields[FirstSecondPageCriterion + i] = cells.text(entries::secondPageFields[i]);
-  return t;
-}
 
 std::vector<std::string> criteriaHeader(const SearchCriteria& c, const catalog::FieldLabels& k) {
   return {"LISTING OF STAMPS THAT MATCH THE FOLLOWING:",

@@ -1,10 +1,11 @@
 // The lines of the printed and file reports, character by character.
 //
-// An entry's texts are its fields as the form's display routine shows them:
-// every field at its full width, each character outside 32-175 and 224-253
-// shown as a blank. K0 is the description caption, K1-K9 the captions of the
-// second-page fields, C1-C15 the criteria texts as typed, N the entry number
-// as a message writes a number (" 12 ").
+// An entry's texts are its fields as the form shows them, made from its
+// records by catalog::shownTexts: every field at its full width, each
+// character outside 32-175 and 224-253 shown as a blank. K0 is the
+// description caption, K1-K9 the captions of the second-page fields, C1-C15
+// the criteria texts as typed, N the entry number as a message writes a
+// number (" 12 ").
 //
 // Criteria header: "LISTING OF STAMPS THAT MATCH THE FOLLOWING:", an empty
 // line, then "      CATALOG NO: " C1, "         COUNTRY: " C2,
@@ -31,17 +32,15 @@
 #include <vector>
 
 #include "catalog/field_labels.h"
-#include "entries/form_state.h"
+#include "catalog/shown_texts.h"
 #include "search/search_criteria.h"
 
 namespace search {
 
-// The fifteen texts of the entry on the form, in criteria order (CAT,
-// COUNTRY, DENOM, YEAR, DESC, VALUE, X1-X9).
-struct EntryTexts {
-  std::array<std::string, CriterionCount> fields;
-};
-EntryTexts shownTexts(const entries::FormCells& cells);
+// The fifteen texts of an entry, in criteria order (CAT, COUNTRY, DENOM,
+// YEAR, DESC, VALUE, X1-X9).
+using EntryTexts = catalog::ShownTexts;
+static_assert(catalog::ShownTextCount == CriterionCount);
 
 inline constexpr std::string_view FormFeed = "\f";  // a line of its own
 

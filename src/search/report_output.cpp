@@ -62,9 +62,17 @@ std::optional<RunEnd> pageBreak(Context& ctx, SearchRun& run) {
   return std::nullopt;
 }
 
-std::optional<RunEnd> printEntry(Context& ctx, entries::FormState& form, SearchRun& run, float n) {
+// The texts of the entry just shown, from the records it was shown from.
+const EntryTexts& entryTexts(const Context& ctx, const entries::FormState& form, SearchRun& run) {
+  const bool secondPage = catalog::hasSecondPage(ctx.state.levelCode);
+  catalog::shownTexts(form.current.bytes,
+                      secondPage ? base::ByteView(form.currentSecondPage.bytes) : base::ByteView(),
+                      run.texts);
+  return run.texts;
+}
+
+std::optional<RunEnd> printEntry(Context& ctx, const EntryTexts& t, SearchRun& run, float n) {
   ctx.screen.printAt(20, 5, "PRINTING... ");
-  const EntryTexts t = shownTexts(form.cells);
   int& lines = run.printedLines;
   if (run.device == OutputDevice::LineCp) {
     shell::printReportLine(ctx, printerLine(t));
@@ -87,9 +95,8 @@ std::optional<RunEnd> printEntry(Context& ctx, entries::FormState& form, SearchR
   return std::nullopt;
 }
 
-void writeEntry(Context& ctx, entries::FormState& form, SearchRun& run, float n) {
+void writeEntry(Context& ctx, const EntryTexts& t, SearchRun& run, float n) {
   ctx.screen.printAt(20, 5, "SAVING TO DISK");
-  const EntryTexts t = shownTexts(form.cells);
   if (run.device == OutputDevice::LineDsk) {
     run.report.writeLine(fileLine(t));
     return;
@@ -156,8 +163,8 @@ void outputListingHeader(Context& ctx, SearchRun& run) {
 std::optional<RunEnd> outputEntry(Context& ctx, entries::FormState& form, SearchRun& run, float n,
                                   Display how) {
   if (!displayEntry(ctx, form, run, n, how)) return RunEnd::shellEntry(shell::Next::restartProgram);
-  if (isPrinter(run.device)) return printEntry(ctx, form, run, n);
-  if (isReportFile(run.device)) writeEntry(ctx, form, run, n);
+  if (isPrinter(run.device)) return printEntry(ctx, entryTexts(ctx, form, run), run, n);
+  if (isReportFile(run.device)) writeEntry(ctx, entryTexts(ctx, form, run), run, n);
   return std::nullopt;
 }
 

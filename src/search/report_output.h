@@ -36,8 +36,9 @@ std::optional<RunEnd> outputCriteriaHeader(shell::Context& ctx, entries::FormSta
 // then 3) or the report file; nothing for the monitor.
 void outputListingHeader(shell::Context& ctx, SearchRun& run);
 
-// printEntry or writeEntry: entry n is put on the form (`how`) and sent to
-// the run's printer or report file. Returns the end of the run when the
+// printEntry or writeEntry: entry n is put on the form (`how`) and its texts,
+// made from the records it was shown from, sent to the run's printer or
+// report file. Returns the end of the run when the
 // display was abandoned (Esc) or Esc answered the sheet-change prompt.
 std::optional<RunEnd> outputEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
                                   float n, Display how);

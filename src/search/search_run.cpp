@@ -38,8 +38,7 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
       break;
   }
   if (!shown) return false;
-  const double added =
-      base::readNumber(form.shownRowText[entries::firstPageFields[ValueCriterion].cellRow]);
+  const double added = base::readNumber(form.shown.fields[catalog::ValueText]);
   total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);
   return true;
 }

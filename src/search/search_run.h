@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "catalog/records.h"
+#include "catalog/shown_texts.h"
 #include "entries/form_state.h"
 #include "search/entry_matcher.h"
 #include "search/entry_tally.h"
@@ -98,6 +99,8 @@ struct SearchRun {
   // The current candidate's main record, as the walk read it with
   // catalog::viewMainRecord (valid until the next call on the main file).
   base::ByteView candidate;
+  // The texts of the entry being output, kept so that each entry reuses them.
+  catalog::ShownTexts texts;
 
   // Hands the run over to `w` from the next step on (the walk in use returns
   // WalkStep::again() after calling it).

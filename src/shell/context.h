@@ -5,11 +5,10 @@
 // that only draws and reads keys is given the context as its kit. The shell
 // owns the run state; the printer is the platform's adapter; the catalogue
 // object holds the files of the catalogue in use (and the file system they
-// are found through).
-//
-// The functions of the main menu and the index upkeep live in folders above
-// the shell, so the program's main installs them here; an empty function
-// means "not available".
+// are found through), and the catalogue's indexes are the one piece that
+// owns them. The functions of the main menu live in folders above the shell,
+// so the program's wiring installs them here; an empty function means "not
+// available".
 #pragma once
 
 #include <filesystem>
@@ -21,8 +20,8 @@
 #include "shell/run_state.h"
 #include "shell/screen_kit.h"
 
-namespace ndx {
-class KeyIndex;
+namespace indexes {
+class CatalogueIndexes;
 }
 
 namespace shell {
@@ -54,9 +53,6 @@ struct Functions {
   ScreenFunction newEntries;
   ScreenFunction editEntries;
   ScreenFunction searchEntries;
-  // Index upkeep: open (after the names are built) and close the three indexes.
-  std::function<void(Context&)> openIndexes;
-  std::function<void(Context&)> closeIndexes;
   // Redraws the entry form's first page (after the printer ran out of paper).
   std::function<void(Context&)> redrawFirstPage;
   // Closes the report file, when all files are closed; never fails.
@@ -74,7 +70,9 @@ struct Context : ScreenKit {
   catalog::Catalog& catalog;
   Functions functions;
   TerminalHooks terminal;
-  ndx::KeyIndex* keyIndex = nullptr;
+  // The catalogue's indexes, kept by the program's wiring; none where a test
+  // runs the shell without the wiring.
+  indexes::CatalogueIndexes* indexes = nullptr;
   std::filesystem::path selfExecutable;
   platform::EnvLookup env = platform::systemEnvironment();
   // Replaces this process by another program; returns only on failure, with

@@ -5,7 +5,7 @@
 #include "catalog/settings_file.h"
 #include "platform/handover.h"
 #include "shell/conventions.h"
-#include "shell/startup.h"
+#include "shell/index_opening.h"
 
 namespace shell {
 namespace {
@@ -116,7 +116,7 @@ bool runUtilities(Context& ctx) {
     int error = ctx.exec(*program);
     if (ctx.terminal.resume) ctx.terminal.resume();
     if (locked) ctx.catalog.lock(platform::FileLock::Mode::Shared, true);
-    if (ctx.state.indexOn && ctx.functions.openIndexes) ctx.functions.openIndexes(ctx);
+    openIndexes(ctx);
     message = "CAN'T START " + std::string(UtilityProgram) + ": " + std::strerror(error);
   }
   scr.printAt(20, 30, fitted(message, 50));

@@ -5,7 +5,6 @@
 // The names of the catalogue's files live with the catalogue object.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -39,7 +38,6 @@ struct RunState {
   std::string catalogDisplayName = "STAMPS";
   bool indexOn = false;
   bool indexOnAtLoad = false;
-  std::array<int, 3> indexHandles{};  // catalogue number, country, denomination; 0 = not open
   float entryCount = 0;
   float nextEntryNumber = 1;
   float lastEntryNumber = 1;

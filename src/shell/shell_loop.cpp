@@ -3,6 +3,7 @@
 #include "base/dos_error.h"
 #include "shell/error_handler.h"
 #include "shell/file_name_screen.h"
+#include "shell/index_opening.h"
 #include "shell/level_screen.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
@@ -49,10 +50,7 @@ Next dispatch(Context& ctx, Next where) {
 }  // namespace
 
 void endProgram(Context& ctx) noexcept {
-  try {
-    closeIndexes(ctx);
-  } catch (...) {
-  }
+  closeIndexes(ctx);
   ctx.catalog.closeAll();
   if (ctx.functions.closeReports) ctx.functions.closeReports(ctx);
 }

@@ -5,12 +5,9 @@
 #include "catalog/settings_file.h"
 #include "shell/conventions.h"
 #include "shell/file_name_screen.h"
+#include "shell/index_opening.h"
 
 namespace shell {
-
-void closeIndexes(Context& ctx) {
-  if (ctx.functions.closeIndexes) ctx.functions.closeIndexes(ctx);
-}
 
 void programStart(const ScreenKit& kit) {
   auto& scr = kit.screen;
@@ -98,7 +95,7 @@ Next openCatalog(Context& ctx) {
   withIndexes.indexFiles = *indexNames;
   catalog::checkFileSetNames(withIndexes);  // before any file of the set is opened
   ctx.catalog.setFileSet(withIndexes);
-  if (s.indexOn && ctx.functions.openIndexes) ctx.functions.openIndexes(ctx);
+  openIndexes(ctx);
 
   loadHeaderValues(ctx);
   ctx.catalog.openEntryFiles(s.levelCode);

@@ -30,7 +30,4 @@ Next openCatalog(Context& ctx);
 void readStartupSettings(Context& ctx);
 void loadHeaderValues(Context& ctx);
 
-// Closes the three indexes when the index upkeep is installed.
-void closeIndexes(Context& ctx);
-
 }  // namespace shell

@@ -1,6 +1,6 @@
-// ImportKeys: the index keys of imported entries added one by one, as the
-// catalogue program's saves add them, for an import that is small beside
-// the catalogue.
+// ImportKeys: the index keys of imported entries added one by one through
+// the catalogue's indexes, as the catalogue program's saves add them, for an
+// import that is small beside the catalogue.
 //
 // The three index files are opened at the start (a missing or unusable one
 // makes the whole upkeep unusable: the import then rebuilds them) and
@@ -9,11 +9,10 @@
 // no more are added: complete() then says the indexes need the rebuild.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "base/bytes.h"
-#include "index/key_index.h"
+#include "indexes/catalogue_indexes.h"
 #include "utility/catalogue_in_use.h"
 #include "utility/work.h"
 
@@ -22,7 +21,6 @@ namespace utility {
 class ImportKeys {
  public:
   ImportKeys(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options);
-  ~ImportKeys();
   ImportKeys(const ImportKeys&) = delete;
   ImportKeys& operator=(const ImportKeys&) = delete;
 
@@ -32,8 +30,7 @@ class ImportKeys {
   bool complete() const { return usable_ && !failed_; }
 
  private:
-  ndx::KeyIndex kit_;
-  std::array<int, 3> handles_{};
+  indexes::CatalogueIndexes indexes_;  // closes the indexes when it goes
   bool usable_ = false;
   bool failed_ = false;
 };

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "base/dos_error.h"
 #include "catalog/entry_keys.h"
+#include "indexes/catalogue_indexes.h"
 #include "platform/durable_files.h"
 #include "utility/index_check.h"
 #include "utility/work_error.h"
@@ -20,19 +20,15 @@ std::string failureText(IndexKind k, const std::string& what) {
 
 }  // namespace
 
-ndx::KeyIndex makeKeyIndex(platform::FileSystem& fs, const BuildHooks& hooks) {
+ndx::KeyIndexOptions keyIndexOptions(const BuildHooks& hooks) {
   ndx::KeyIndexOptions options;
   options.beforeWrite = hooks.beforeBlockWrite;
   options.failWrite = hooks.failBlockWrite;
-  return ndx::KeyIndex(
-      [&fs](const std::string& name) -> std::optional<std::filesystem::path> {
-        try {
-          return fs.resolve(name);
-        } catch (const base::DosError&) {
-          return std::nullopt;
-        }
-      },
-      options);
+  return options;
+}
+
+ndx::KeyIndex makeKeyIndex(platform::FileSystem& fs, const BuildHooks& hooks) {
+  return ndx::KeyIndex(indexes::dosNameResolver(fs), keyIndexOptions(hooks));
 }
 
 NewIndexFiles::NewIndexFiles(platform::FileSystem& fs, const CatalogueInUse& c,

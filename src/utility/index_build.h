@@ -30,8 +30,10 @@ struct BuildHooks {
   std::function<void(std::string_view step)> beforeStep;  // "rename STAMPS01", ...
 };
 
+// The index kit's options with the hooks' block-write hooks.
+ndx::KeyIndexOptions keyIndexOptions(const BuildHooks& hooks);
 // The index kit of the utilities program: names resolved as the catalogue
-// program resolves them (drive letters, case).
+// program resolves them (indexes::dosNameResolver).
 ndx::KeyIndex makeKeyIndex(platform::FileSystem& fs, const BuildHooks& hooks = {});
 
 class NewIndexFiles {

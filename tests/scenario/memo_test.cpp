@@ -9,6 +9,7 @@
 
 #include "base/bytes.h"
 #include "base/cp437.h"
+#include "base/dos_error.h"
 #include "console/screen.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "base/dos_error.h"
+#include "indexes/catalogue_indexes.h"
+#include "scenario/search_fixture.h"
 #include "shell/report_printer.h"
 #include "support/read_all.h"
 #include "support/test_program.h"
@@ -54,11 +56,16 @@ TEST(Printer, DeviceFaultStartsOver) {
   EXPECT_EQ(p.text(18, 30, 19), "Select a function: ");
 }
 
+// The indexes are closed before the hand-over (only closing brings an index
+// file's header up to date for the utilities program) and opened again when
+// the utilities program cannot be started.
 TEST(HandOver, ClosesIndexesRestoresTheTerminalAndStartsTheUtilities) {
   std::vector<std::string> calls;
-  TestProgram p([&calls](shell::Context& ctx) {
-    ctx.functions.closeIndexes = [&calls](shell::Context&) { calls.push_back("close indexes"); };
-    ctx.terminal.suspend = [&calls] { calls.push_back("suspend"); };
+  testing_support::CatalogueProgram p([&calls](shell::Context& ctx) {
+    ctx.terminal.suspend = [&calls, &ctx] {
+      calls.push_back(ctx.indexes->anyOpen() ? "indexes open" : "indexes closed");
+      calls.push_back("suspend");
+    };
     ctx.exec = [&calls](const std::filesystem::path& program) {
       calls.push_back("exec " + program.filename().string());
       return ENOEXEC;
@@ -69,14 +76,19 @@ TEST(HandOver, ClosesIndexesRestoresTheTerminalAndStartsTheUtilities) {
   std::ofstream(utility) << "#!/bin/sh\n";
   std::filesystem::permissions(utility, std::filesystem::perms::owner_all);
   p.env["PATH"] = (p.dir() / "bin").string();
+  search_test::makeIndexes(p);
+  const base::Bytes settings = p.fileBytes("CATSETUP.SET");
+  p.run("");
+  ASSERT_TRUE(p.context().indexes->anyOpen()) << "open while the menu shows";
   calls.clear();
   p.run("4");
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[calls.size() - 3], "close indexes");
+  EXPECT_EQ(calls[calls.size() - 3], "indexes closed");
   EXPECT_EQ(calls[calls.size() - 2], "suspend");
   EXPECT_EQ(calls.back(), "exec stamps-utility");
+  EXPECT_TRUE(p.context().indexes->anyOpen()) << "opened again after the failed start";
   EXPECT_NE(p.row(20).find("CAN'T START stamps-utility"), std::string::npos) << p.row(20);
-  EXPECT_TRUE(p.fileBytes("CATSETUP.SET").empty());
+  EXPECT_EQ(p.fileBytes("CATSETUP.SET"), settings);
 }
 
 }  // namespace
