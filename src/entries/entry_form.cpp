@@ -92,6 +92,16 @@ void fillCells(FormState& form, const FieldSpec& f, const std::string& stored) {
   form.shownRowText[static_cast<std::size_t>(f.cellRow)].append(shown, length);
 }
 
+// The deletion mark's 15 cells as the form has them without it: blanks in
+// normal colours. The colours selected before are selected again.
+void clearDeletionMark(Context& ctx) {
+  auto& scr = ctx.screen;
+  const int foreground = scr.foreground(), background = scr.background();
+  shell::normalColors(ctx);
+  scr.blank(4, 60, 15);
+  scr.color(foreground, background);
+}
+
 // A cleared page with the title bar and, except for search criteria, the entry number.
 void clearForPage(Context& ctx, const FormState& form) {
   shell::normalColors(ctx);
@@ -203,6 +213,8 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
   fillCells(form, firstPageFields[0], r.get(mainfield::catalogNumber));
 
   std::int16_t status = r.status();
+  // The mark of a deleted entry shown before would otherwise stay on screen.
+  if (!catalog::isDeleted(status)) clearDeletionMark(ctx);
   if (catalog::formShowsNoInformation(status)) {
     scr.printAt(22, 12, " NO INFORMATION HAS BEEN ENTERED ");
   } else if (catalog::isDeleted(status)) {

@@ -69,6 +69,28 @@ TEST_F(IndexListing, EachOrderOnTheMonitor) {
   }
 }
 
+// A deleted entry listed on the monitor carries " ENTRY DELETED "; the entry
+// F1 brings next does not.
+TEST_F(IndexListing, TheDeletionMarkOnlyOnTheDeletedEntry) {
+  std::vector<MainFields> entries = Countries;
+  entries[2].status = 9;  // FRANCE, second in country order
+  use(entries);
+  struct Step {
+    std::string keys;
+    std::string entry;
+    bool deleted;
+  };
+  const Step steps[] = {
+      {"3<F4><F2>", "5", false}, {"3<F4><F2><F1>", "3", true}, {"3<F4><F2><F1><F1>", "2", false}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.keys);
+    p.run(s.keys);
+    EXPECT_EQ(p.text(1, 60, 18), entryLine(s.entry));
+    EXPECT_EQ(p.text(4, 60, 15), s.deleted ? " ENTRY DELETED " : std::string(15, ' '));
+    EXPECT_EQ(p.attribute(4, 74), s.deleted ? Reverse : Normal);
+  }
+}
+
 // From the first country that begins with GER to the end of the index,
 // every entry of that stretch, matching or not; the report file byte for
 // byte, with its header and no total line.

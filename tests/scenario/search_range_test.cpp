@@ -1,6 +1,7 @@
 // F3: the entry-range prompts and their limits, and the listing of a range
 // in entry-number order to the monitor, the printer and the report file.
 #include "scenario/search_fixture.h"
+#include "support/screen_dump.h"
 
 namespace {
 
@@ -76,6 +77,19 @@ TEST_F(SearchRange, ToTheMonitor) {
   EXPECT_NE(end.find(" F10 - EXIT "), std::string::npos);
   EXPECT_EQ(end.find(" F1 - HELP "), std::string::npos);   // row 25 cleaned up
   EXPECT_EQ(p.text(16, 48, 21), "ENTER THE INFORMATION");  // the key clears the screen
+}
+
+// Entry 3 is deleted; entry 4 after it on the form is shown without its mark.
+TEST_F(SearchRange, TheDeletionMarkOnlyOnTheDeletedEntry) {
+  for (int last : {3, 4}) {
+    SCOPED_TRACE(last);
+    p.snapshots.clear();
+    p.run("3<F3>3<Enter>" + std::to_string(last) + "<Enter><snap>x");
+    ASSERT_EQ(p.snapshots.size(), 1u);
+    const std::string row4 = rowsOf(p.snapshots[0])[3];
+    EXPECT_NE(row4.find("CATALOG # ◄C" + std::to_string(last)), std::string::npos) << row4;
+    EXPECT_EQ(row4.find(" ENTRY DELETED ") != std::string::npos, last == 3) << row4;
+  }
 }
 
 // Every entry of the range whatever its status, each block as a search
