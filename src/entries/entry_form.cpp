@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "base/amounts.h"
 #include "base/numbers.h"
 #include "catalog/levels.h"
 #include "catalog/record_access.h"
@@ -237,7 +238,7 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
   fillCells(form, firstPageFields[3], r.get(mainfield::year));
   fillCells(form, firstPageFields[4], r.get(mainfield::description));
   fillCells(form, firstPageFields[5], r.get(mainfield::value));
-  s.totalValue += base::readNumber(form.shownRowText[14]);
+  s.totalValue += base::readAmount(form.shownRowText[14]);
 
   if (catalog::hasSecondPage(s.levelCode)) {
     catalog::SecondPageRecord second =

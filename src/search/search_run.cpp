@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/amounts.h"
 #include "base/dos_error.h"
-#include "base/numbers.h"
 #include "catalog/record_access.h"
 #include "entries/entry_form.h"
 
@@ -39,7 +39,7 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
   }
   if (!shown) return false;
   const double added =
-      base::readNumber(form.shownRowText[entries::firstPageFields[ValueCriterion].cellRow]);
+      base::readAmount(form.shownRowText[entries::firstPageFields[ValueCriterion].cellRow]);
   total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);
   return true;
 }
