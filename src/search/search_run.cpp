@@ -9,13 +9,15 @@
 
 namespace search {
 
-SearchRun::SearchRun(RunKind k, OutputDevice d, SearchCriteria c, float count, ReportFile& file)
+SearchRun::SearchRun(RunKind k, OutputDevice d, SearchCriteria c, float count,
+                     SearchSession& session)
     : kind(k),
       device(d),
       criteria(std::move(c)),
       matcher(criteria),
       entryCount(count),
-      report(file),
+      report(session.report),
+      entryShown(session.entryShown),
       tally(d == OutputDevice::Monitor) {}
 
 bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run, float n,
@@ -38,6 +40,7 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
       break;
   }
   if (!shown) return false;
+  run.entryShown = true;
   const double added =
       base::readAmount(form.shownRowText[entries::firstPageFields[ValueCriterion].cellRow]);
   total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);

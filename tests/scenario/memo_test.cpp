@@ -392,6 +392,30 @@ TEST_F(Memo, NotFromTheSecondPageAtTheAdvancedLevel) {
   EXPECT_EQ(q.screen().visiblePage(), 2);
 }
 
+// The search screen's form holds criteria: until a run has shown an entry on
+// it, the memo key only rings the bell, and no record is written for an
+// entry beyond the count. Once a search has shown one, it is that entry's memo.
+TEST_F(Memo, TheSearchScreenOpensNoMemoBeforeAnEntryIsShown) {
+  const base::Bytes mainBefore = p.fileBytes("STAMPS.DAT");
+  p.run("3<CtrlPgDn>X<Esc>");
+  EXPECT_EQ(p.screen().bellCount(), 1);
+  EXPECT_FALSE(p.exists(MemoFile));
+  EXPECT_EQ(p.fileBytes("STAMPS.DAT"), mainBefore);
+  p.run("3<CtrlPgDn>X");
+  EXPECT_EQ(p.text(1, 18, 23), " PRINT / SEARCH SCREEN ");
+  EXPECT_EQ(p.text(4, 12, 1), "X") << "what follows is typed as a criterion";
+  CatalogueProgram q;  // from the second page where it leads to the memo
+  storeCountAndLevel(q, 0, 5);
+  q.run("3<PgDn><PgDn>");
+  EXPECT_EQ(q.screen().bellCount(), 1);
+  EXPECT_FALSE(q.exists(MemoFile));
+
+  p.run("3<Enter>LAND2<Enter><F6><CtrlPgDn>found<Esc>");
+  expectBlock(1, "C2      ", 2, {"found"});
+  p.run("3<Enter>LAND3<Enter><F6><F9><CtrlPgDn>again<Esc>");
+  expectBlock(22, "C3      ", 3, {"again"});
+}
+
 TEST_F(Memo, OnePageModeStillUsesPageZeroAndRedrawsTheForm) {
   p.run("<F6>21<Enter><CtrlPgDn>one<Esc>");
   expectBlock(1, "C1      ", 1, {"one"});
