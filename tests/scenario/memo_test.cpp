@@ -144,6 +144,13 @@ TEST_F(Memo, TheSecondSaveGoesInPlace) {
   EXPECT_EQ(freePointer(), expectedPointer(22)) << "the pointer does not move, written again";
 }
 
+// Enter in overwrite mode ends "ABC" without a mark; Backspace at the start of
+// the next line joins the two and keeps the C.
+TEST_F(Memo, BackspaceJoiningALineKeepsItsLastLetter) {
+  p.run("21<Enter><CtrlPgDn>ABC<Enter>DEF<Home><BS><Esc>");
+  expectBlock(1, "C1      ", 1, {"ABCDEF"});
+}
+
 TEST_F(Memo, EndOnAStoredLineGoesToColumn67) {
   p.run("22<Enter><CtrlPgDn>Hello<Esc>");
   p.run("22<Enter><CtrlPgDn><End>");  // the script ends with the editor open
