@@ -111,6 +111,26 @@ TEST_F(SearchRange, ToTheReportFileAndThePrinter) {
                    "| C5       | LAND5           | D5              | DESCRIPTION 5   | 5.00    "}));
 }
 
+// Ranges at the ends of the catalogue and of one entry list exactly theirs.
+TEST_F(SearchRange, TheFirstAndTheLastNumberAreBothListed) {
+  auto line = [](int n) {
+    const std::string k = std::to_string(n);
+    return "| " + padded("C" + k, 8) + " | " + padded("LAND" + k, 15) + " | " +
+           padded("D" + k, 15) + " | " + padded("19" + k, 6);
+  };
+  struct Case {
+    int first, last;
+  };
+  for (const Case c : {Case{1, 1}, Case{3, 3}, Case{5, 5}, Case{4, 5}, Case{1, 5}}) {
+    SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
+    p.run("3" + device(LineDsk) + "<F3>" + std::to_string(c.first) + "<Enter>" +
+          std::to_string(c.last) + "<Enter><Enter>");
+    std::vector<std::string> expected;
+    for (int n = c.first; n <= c.last; ++n) expected.push_back(line(n));
+    EXPECT_EQ(report(p), lines(expected));
+  }
+}
+
 TEST_F(SearchRange, EntriesNeverFilledInAreListedEmpty) {
   storeCountAndLevel(p, 7);
   p.run("3" + device(LineDsk) + "<F3>5<Enter>7<Enter><Enter>");
