@@ -102,6 +102,23 @@ void readSeparators(Scanner& in, std::string& whole, std::string& fraction) {
   }
 }
 
+// Whether readNumber reads `text` as readAmount does: no lead of letters or
+// currency signs, no comma and at most one point (so no thousands group).
+// Totals read the value of every entry they show; most values take this way.
+bool readsPlain(std::string_view text) {
+  bool started = false;
+  int points = 0;
+  for (const char c : text) {
+    if (c == ',') return false;
+    if (c == '.' && ++points > 1) return false;
+    if (!started && !isBlank(c)) {
+      if (isLetter(c) || isCurrencySign(c)) return false;
+      started = true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 AmountReading scanAmount(std::string_view text) {
@@ -150,7 +167,9 @@ AmountReading scanAmount(std::string_view text) {
   return r;
 }
 
-double readAmount(std::string_view text) { return scanAmount(text).value; }
+double readAmount(std::string_view text) {
+  return readsPlain(text) ? readNumber(text) : scanAmount(text).value;
+}
 
 bool isAmountText(std::string_view text) {
   const AmountReading r = scanAmount(text);
