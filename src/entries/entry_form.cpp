@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "base/amounts.h"
 #include "base/numbers.h"
 #include "catalog/levels.h"
 #include "catalog/record_access.h"
@@ -83,6 +84,16 @@ void fillCells(FormState& form, const FieldSpec& f, const std::string& shown) {
   for (int c = f.first; c <= f.last; ++c)
     form.cells.set(f.cellRow, c,
                    static_cast<std::uint8_t>(shown[static_cast<std::size_t>(c - f.first)]));
+}
+
+// The deletion mark's 15 cells as the form has them without it: blanks in
+// normal colours. The colours selected before are selected again.
+void clearDeletionMark(Context& ctx) {
+  auto& scr = ctx.screen;
+  const int foreground = scr.foreground(), background = scr.background();
+  shell::normalColors(ctx);
+  scr.blank(4, 60, 15);
+  scr.color(foreground, background);
 }
 
 // A cleared page with the title bar and, except for search criteria, the entry number.
@@ -192,6 +203,8 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
   fillCells(form, firstPageFields[0], texts[0]);
 
   std::int16_t status = r.status();
+  // The mark of a deleted entry shown before would otherwise stay on screen.
+  if (!catalog::isDeleted(status)) clearDeletionMark(ctx);
   if (catalog::formShowsNoInformation(status)) {
     scr.printAt(22, 12, " NO INFORMATION HAS BEEN ENTERED ");
   } else if (catalog::isDeleted(status)) {
@@ -211,7 +224,7 @@ bool showCurrentRecord(Context& ctx, FormState& form) {
     fillCells(form, firstPageFields[i], texts[i]);
   form.oldKeys.country = r.get(mainfield::country);
   form.oldKeys.denomination = r.get(mainfield::denomination);
-  s.totalValue += base::readNumber(texts[catalog::ValueText]);
+  s.totalValue += base::readAmount(texts[catalog::ValueText]);
 
   if (catalog::hasSecondPage(s.levelCode)) {
     form.currentSecondPage =

@@ -54,17 +54,23 @@ void returnFromMemo(Context& ctx, FormState& form) {
   }
 }
 
+bool opensMemo(const Context& ctx, console::Key key) {
+  if (ctx.state.currentPage == 1) return key.isExtended(keys::CtrlPgDn);
+  return (key.isExtended(keys::PgDn) || key.isExtended(keys::CtrlPgDn)) &&
+         catalog::memoFromSecondPage(ctx.state.levelCode);
+}
+
 void pageKey(Context& ctx, FormState& form, console::Key key) {
-  int level = ctx.state.levelCode;
+  if (opensMemo(ctx, key)) {
+    memo(ctx, form);
+    return;
+  }
   if (ctx.state.currentPage == 1) {
-    if (key.isExtended(keys::PgDn) && catalog::hasSecondPage(level)) openSecondPage(ctx, form);
-    if (key.isExtended(keys::CtrlPgDn)) memo(ctx, form);
+    if (key.isExtended(keys::PgDn) && catalog::hasSecondPage(ctx.state.levelCode))
+      openSecondPage(ctx, form);
     return;
   }
   if (key.isExtended(keys::PgUp)) backToFirstPage(ctx, form);
-  if ((key.isExtended(keys::PgDn) || key.isExtended(keys::CtrlPgDn)) &&
-      catalog::memoFromSecondPage(level))
-    memo(ctx, form);
 }
 
 }  // namespace entries

@@ -13,6 +13,10 @@ namespace entries {
 // allow are ignored without a bell.
 void pageKey(shell::Context& ctx, FormState& form, console::Key key);
 
+// Whether `key` on the page in use is the memo key at this level: pageKey
+// would open the memo with it.
+bool opensMemo(const shell::Context& ctx, console::Key key);
+
 void openSecondPage(shell::Context& ctx, FormState& form);
 void backToFirstPage(shell::Context& ctx, FormState& form);
 // Redraws the page the memo was opened from, with the cursor on its first field.

@@ -38,8 +38,11 @@ void backspace(EditModel& m) {
   if (m.line == 1) return;
   std::string& previous = lineAt(m, m.line - 1);
   const std::string text = lineAt(m, m.line);
-  m.column = std::max(length(previous), 1);
-  if (!previous.empty()) previous.pop_back();
+  // Only the paragraph mark or the blank that ended the line goes; a line
+  // ending in a letter (filled to the margin, or loaded so) keeps it.
+  if (!previous.empty() && (previous.back() == ParagraphMark || previous.back() == ' '))
+    previous.pop_back();
+  m.column = length(previous) + 1;  // where this line's text now begins
   previous += text;
   if (m.line <= m.lastUsed) removeLineAt(m, m.line);
   --m.line;

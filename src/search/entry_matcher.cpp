@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "base/numbers.h"
+#include "base/amounts.h"
 #include "entries/form_fields.h"
 
 namespace search {
@@ -45,7 +45,7 @@ EntryMatcher::EntryMatcher(const SearchCriteria& criteria) {
     if (!c.given) continue;
     if (i == ValueCriterion) {
       valueGiven_ = true;
-      leastValue_ = base::readNumber(c.text);
+      leastValue_ = base::readAmount(c.text);
     } else {
       mainTexts_.push_back({entries::firstPageFields[i].record, c.text});
     }
@@ -59,7 +59,7 @@ EntryMatcher::EntryMatcher(const SearchCriteria& criteria) {
 bool EntryMatcher::matchesMain(base::ByteView r) const {
   if (!allFound(r, mainTexts_)) return false;
   if (!valueGiven_) return true;
-  return base::readNumber(storedText(r, catalog::mainfield::value)) >= leastValue_;
+  return base::readAmount(storedText(r, catalog::mainfield::value)) >= leastValue_;
 }
 
 bool EntryMatcher::matchesSecondPage(base::ByteView r) const { return allFound(r, secondTexts_); }

@@ -4,8 +4,8 @@
 //   - text criteria (1-5, 7-15): an exact, case-sensitive substring anywhere
 //     in the stored field at its full width, trailing blanks included (so a
 //     criterion longer than its field never matches);
-//   - the value criterion (6): the number read from the stored value text is
-//     at least the number read from the criterion.
+//   - the value criterion (6): the amount read from the stored value text is
+//     at least the amount read from the criterion (base/amounts.h).
 // The status word is the caller's test (the searches want 2 or 9); criteria
 // 7-15 belong to the second-page record, which the caller reads only after
 // the main record has passed.

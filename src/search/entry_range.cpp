@@ -110,8 +110,7 @@ RunEnd listEntryRange(Context& ctx, SearchSession& session) {
   auto range = askEntryRange(ctx);
   if (!range) return RunEnd::shellEntry(shell::Next::restartProgram);
   clearRangePrompts(ctx);
-  SearchRun run(RunKind::Listing, session.device, SearchCriteria{}, ctx.state.entryCount,
-                session.report);
+  SearchRun run(RunKind::Listing, session.device, SearchCriteria{}, ctx.state.entryCount, session);
   return guardedRun(ctx, run, [&] {
     if (isReportFile(run.device)) askReportFile(ctx, session.form, run.report);
     return listRange(ctx, session, run, *range);

@@ -11,7 +11,9 @@ IndexListing::IndexListing(catalog::IndexKind index, const IndexEntry& start)
     : index_(index), onEntry_(start.code == ndx::code::Ok), record_(start.record) {}
 
 WalkStep IndexListing::next(shell::Context& ctx, SearchRun& run, Direction) {
-  if (!begun_) lastEntry_ = lastEntryOf(ctx, run);
+  // Entries up to the count are listed, also where their record lies past
+  // the end of the main file (it reads as empty), as the range listing has them.
+  if (!begun_) lastEntry_ = run.entryCount;
   if (begun_ && !advance(ctx)) return WalkStep::finished();
   begun_ = true;
   while (true) {

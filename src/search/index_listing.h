@@ -5,8 +5,11 @@
 //
 // Each step first takes one waiting key (Esc or F9 ends the listing, the
 // search screen opening again with the total kept). An entry without a
-// usable record number (none after an empty index, 0, or beyond the run's
-// entries) shows "NO ENTRY          " at row 1, column 60 and is passed over.
+// usable record number (none after an empty index, 0, or beyond the entry
+// count taken at the run's start) shows "NO ENTRY          " at row 1,
+// column 60 and is passed over. A record within the count but past the end
+// of the main file is listed as the empty record it reads as, as the range
+// listing lists it.
 // Next then moves on; the end of the index (123) is the closing screen with
 // the total. Any other code shows "ERROR DETECTED IN READING INDEX - CODE: "
 // and the code at row 23, column 1 and the listing ends with its total, so
@@ -34,7 +37,7 @@ class IndexListing : public CandidateWalk {
   bool onEntry_;
   double record_;
   bool begun_ = false;
-  double lastEntry_ = 0;  // lastEntryOf the run
+  double lastEntry_ = 0;  // the run's entry count
 };
 
 // The message of a failed step and its code, at row 23, column 1.

@@ -101,7 +101,7 @@ RunEnd listInIndexOrder(Context& ctx, SearchSession& session) {
   s.functionMode = shell::FunctionMode::ListingSetup;
   SearchRun run(RunKind::Listing, session.device,
                 readCriteria(session.form.cells, s.levelCode, CriteriaScope::UpToDenomination),
-                s.entryCount, session.report);
+                s.entryCount, session);
   clearOrderPrompt(ctx);
   ctx.screen.showCursor(true);
   ctx.screen.printAt(22, 48, std::string("SORTING BY ") + order->name);

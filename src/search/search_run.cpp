@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
+#include "base/amounts.h"
 #include "base/dos_error.h"
-#include "base/numbers.h"
 #include "catalog/record_access.h"
 #include "entries/entry_form.h"
 
 namespace search {
 
-SearchRun::SearchRun(RunKind k, OutputDevice d, SearchCriteria c, float count, ReportFile& file)
+SearchRun::SearchRun(RunKind k, OutputDevice d, SearchCriteria c, float count,
+                     SearchSession& session)
     : kind(k),
       device(d),
       criteria(std::move(c)),
       matcher(criteria),
       entryCount(count),
-      report(file),
+      report(session.report),
+      entryShown(session.entryShown),
       tally(d == OutputDevice::Monitor) {}
 
 bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run, float n,
@@ -38,7 +40,8 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
       break;
   }
   if (!shown) return false;
-  const double added = base::readNumber(form.shown.fields[catalog::ValueText]);
+  run.entryShown = true;
+  const double added = base::readAmount(form.shown.fields[catalog::ValueText]);
   total = run.tally.settle(catalog::recordNumberOf(n), before, total, added);
   return true;
 }

@@ -20,6 +20,7 @@
 #include "search/output_device.h"
 #include "search/report_file.h"
 #include "search/search_criteria.h"
+#include "search/search_session.h"
 #include "shell/context.h"
 
 namespace search {
@@ -85,7 +86,9 @@ class CandidateWalk {
 };
 
 struct SearchRun {
-  SearchRun(RunKind k, OutputDevice d, SearchCriteria c, float count, ReportFile& file);
+  // The run writes to the session's report file and tells it when it shows
+  // an entry on the form.
+  SearchRun(RunKind k, OutputDevice d, SearchCriteria c, float count, SearchSession& session);
 
   RunKind kind;
   OutputDevice device;
@@ -93,6 +96,7 @@ struct SearchRun {
   EntryMatcher matcher;
   float entryCount;      // taken when the run starts
   ReportFile& report;    // the session's report file (file devices)
+  bool& entryShown;      // the session's: set by displayEntry
   int printedLines = 0;  // printer lines on the current sheet (a budget)
   EntryTally tally;
   std::unique_ptr<CandidateWalk> walk;
@@ -116,8 +120,9 @@ enum class Display {
 };
 
 // Shows entry n on the form by the display routine and settles the total so
-// that the run counts the entry once. False when Esc was waiting, which
-// abandons the display (the run continues at restartProgram).
+// that the run counts the entry once; the session then knows an entry was
+// shown. False when Esc was waiting, which abandons the display (the run
+// continues at restartProgram).
 bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run, float n,
                   Display how);
 

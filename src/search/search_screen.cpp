@@ -82,6 +82,12 @@ RunEnd typeCriteria(Context& ctx, SearchSession& session) {
     if (exit.kind == entries::EditorExit::Leave)
       return RunEnd::shellEntry(shell::Next::reloadSettings);
     if (exit.kind == entries::EditorExit::PageKey) {
+      // Criteria on the form, and no entry a run has shown: the memo key
+      // would open the memo of an entry the user never chose.
+      if (!session.entryShown && entries::opensMemo(ctx, exit.key)) {
+        ctx.screen.printChar(shell::glyph::Bell);
+        continue;
+      }
       entries::pageKey(ctx, session.form, exit.key);
       continue;
     }
@@ -141,6 +147,7 @@ void openSearchScreen(Context& ctx, SearchSession& session) {
 }
 
 shell::Next searchScreen(Context& ctx, SearchSession& session) {
+  session.entryShown = false;
   RunEnd end = RunEnd::clearScreen();
   while (end.kind == RunEnd::OpenScreen || end.kind == RunEnd::ClearScreen) {
     if (end.kind == RunEnd::ClearScreen) clearSearchState(ctx);

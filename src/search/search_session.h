@@ -31,6 +31,10 @@ struct SearchSession {
   // entry from the typed texts.
   entries::FormCells typedCells;
   ReportFile report;
+  // Whether a run has put an entry on the form since the search screen was
+  // entered from the menu. Until then the form's entry number names no entry
+  // the user has seen, and the memo key does nothing.
+  bool entryShown = false;
 };
 
 }  // namespace search

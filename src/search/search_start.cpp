@@ -23,7 +23,7 @@ RunEnd startSearch(Context& ctx, SearchSession& session) {
   session.typedCells = session.form.cells;
   SearchRun run(RunKind::Normal, session.device,
                 readCriteria(session.form.cells, s.levelCode, CriteriaScope::AllFields),
-                s.entryCount, session.report);
+                s.entryCount, session);
   return guardedRun(ctx, run, [&] {
     if (auto end = outputCriteriaHeader(ctx, session.form, run)) return *end;
     if (session.indexOn && run.criteria.indexedFieldGiven())
@@ -41,7 +41,7 @@ RunEnd findDeleted(Context& ctx, SearchSession& session) {
   s.functionMode = shell::FunctionMode::DeletedSearch;
   scr.printAt(16, 48, "FINDING DELETED ENTRIES ");
   scr.blank(17, 48, 30);
-  SearchRun run(RunKind::Deleted, session.device, SearchCriteria{}, s.entryCount, session.report);
+  SearchRun run(RunKind::Deleted, session.device, SearchCriteria{}, s.entryCount, session);
   return guardedRun(ctx, run, [&] {
     if (isReportFile(run.device)) askReportFile(ctx, session.form, run.report);
     run.walk = std::make_unique<SequentialScan>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/amounts.h"
 #include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "base/numbers.h"
@@ -110,8 +111,8 @@ class Summer {
 
  private:
   double read(std::uint32_t n, const std::string& country, SummedField f, const std::string& text) {
-    const double v = base::readNumber(text);
-    if (text.find_first_not_of(' ') == std::string::npos || base::isNumberText(text)) return v;
+    const double v = base::readAmount(text);
+    if (text.find_first_not_of(' ') == std::string::npos || base::isAmountText(text)) return v;
     if (s_.unreadCount++ < limit_) s_.unread.push_back(UnreadNumber{n, country, f, text, v});
     return v;
   }

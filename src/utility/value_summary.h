@@ -4,11 +4,11 @@
 //
 // Countries are the stored country texts without their trailing blanks,
 // compared and sorted byte for byte (as the country index orders them).
-// Texts are read as numbers the way the catalogue reads values (base::
-// readNumber: a text that does not start with a number counts 0). A text
-// that is not wholly one number ("12,50" counts 12, "N/A" counts 0) is
-// counted as read and listed apart, with its entry, so the user can mend
-// it; a blank text counts 0 and is not listed.
+// Texts are read as amounts the way the catalogue reads values (base/
+// amounts.h: "12,50" counts 12.5, "$3" 3, a text without a number 0). A
+// text that is not wholly one amount ("12.50 (1990)" counts 12.5, "N/A"
+// counts 0) is counted as read and listed apart, with its entry, so the
+// user can mend it; a blank text counts 0 and is not listed.
 //
 // As lines (the screen and a text file): sums in the amount format of the
 // catalogue's reports (two decimals, thousands commas, 11 columns, "%" and
@@ -22,7 +22,7 @@
 //   TOTAL                  12      123.45       40.00       11.00
 //
 //   2 TEXTS THAT ARE NOT NUMBERS, COUNTED AS THE CATALOG READS THEM:
-//   ENTRY 7, FRANCE: VALUE "12,50" COUNTS AS 12.00
+//   ENTRY 7, FRANCE: VALUE "N/A" COUNTS AS 0.00
 //
 // The cost and quantity columns appear only with a second page, under the
 // catalogue's captions. As CSV: a header row, a row a country and the TOTAL
@@ -49,7 +49,7 @@ struct CountryTotals {
 
 enum class SummedField { Value, Cost, Quantity };
 
-// A text that is not wholly a number.
+// A text that is not wholly an amount.
 struct UnreadNumber {
   std::uint32_t entry = 0;
   std::string country;

@@ -38,6 +38,7 @@ std::vector<std::string> capacityAfterInsert(const std::string& first) {
 }
 
 const std::string a60 = std::string(60, 'a');
+const std::string a65 = std::string(65, 'a');    // to the margin, no blank to wrap at
 const std::string abcd13 = repeat("abcd ", 13);  // 65 characters, a blank at the margin
 const std::string abcd12 = repeat("abcd ", 12);
 
@@ -122,6 +123,18 @@ const Case kCases[] = {
      {std::string(80, 'x')},
      1,
      81},
+    {"insert on the paragraph mark types before it",
+     {"abc~"},
+     "<Ins><End><Left>X",
+     {"abcX~"},
+     1,
+     5},
+    {"insert on a line's last character types before it",
+     {"abc"},
+     "<Ins><End><Left>X",
+     {"abXc"},
+     1,
+     4},
     {"typing past a line's end fills it with blanks",
      {"ab~"},
      "<Ins><Right><Right><Right><Right><Right>Z",
@@ -164,6 +177,18 @@ const Case kCases[] = {
      {"abcdef~", "ghi~"},
      1,
      4},
+    {"Backspace at column 1 removes the blank that ended a wrapped line",
+     {abcd13, "efgh~"},
+     "<Down><BS>",
+     {abcd12, "abcdefgh~"},
+     2,
+     5},
+    {"Backspace at column 1 keeps a letter that ended the line",
+     {a65, "DEF~"},
+     "<Down><BS>",
+     {a65 + "DEF~"},
+     1,
+     66},
     {"Backspace at column 1 of line 1 does nothing", {"abc~"}, "<BS>", {"abc~"}, 1, 1},
     {"Backspace in overwrite mode leaves a blank",
      {"abcdef~"},

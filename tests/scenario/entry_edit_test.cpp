@@ -205,10 +205,10 @@ TEST_F(EntryEdit, F4DeletesThenClearsAndF5RestoresWithOnlyTheStatusChanging) {
   };
   const Step steps[] = {
       {"23<Enter><F4>", 9, true, false},
-      // Nothing clears " ENTRY DELETED " when the form shows the entry again.
-      {"23<Enter><F4>", 0, true, true},
+      // Cleared, the entry is no longer deleted: its mark goes.
+      {"23<Enter><F4>", 0, false, true},
       {"23<Enter><F5>", 2, false, false},
-      {"23<Enter><F4><F4>", 0, true, true},
+      {"23<Enter><F4><F4>", 0, false, true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.keys);
@@ -229,6 +229,31 @@ TEST_F(EntryEdit, F4DeletesThenClearsAndF5RestoresWithOnlyTheStatusChanging) {
     EXPECT_EQ(p.text(4, 60, 15) == " ENTRY DELETED ", s.deletedShown);
     EXPECT_EQ(p.text(22, 12, 33) == NoInformation, s.noInformationShown);
     expectShown(3);  // all fields still shown
+  }
+}
+
+// " ENTRY DELETED " belongs to the deleted entry alone: browsing on, the next
+// entry shows the form's blanks there in normal colours, whatever its status.
+TEST_F(EntryEdit, TheDeletionMarkGoesWithTheDeletedEntry) {
+  storeMain(p, 6, mainRecord({"C6", "LAND6", "", "", "", "", 9}));
+  storeMain(p, 8, mainRecord({"C8", "LAND8", "", "", "", "", 0}));
+  struct Step {
+    std::string keys;
+    int entry;
+    bool deleted;
+  };
+  const Step steps[] = {
+      {"26<Enter>", 6, true},          {"26<Enter><F2>", 7, false},
+      {"26<Enter><F2><F1>", 6, true},  {"26<Enter><F2><F1><F1>", 5, false},
+      {"26<Enter><F2><F2>", 8, false},  // no information: its message, no mark
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.keys);
+    p.run(s.keys);
+    EXPECT_EQ(p.text(1, 60, 18), entryLine(std::to_string(s.entry)));
+    EXPECT_EQ(p.text(4, 60, 15), s.deleted ? " ENTRY DELETED " : std::string(15, ' '));
+    for (int column : {60, 74})
+      EXPECT_EQ(p.attribute(4, column), s.deleted ? Reverse : console::makeAttribute(7, 0));
   }
 }
 

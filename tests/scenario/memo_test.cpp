@@ -145,6 +145,13 @@ TEST_F(Memo, TheSecondSaveGoesInPlace) {
   EXPECT_EQ(freePointer(), expectedPointer(22)) << "the pointer does not move, written again";
 }
 
+// Enter in overwrite mode ends "ABC" without a mark; Backspace at the start of
+// the next line joins the two and keeps the C.
+TEST_F(Memo, BackspaceJoiningALineKeepsItsLastLetter) {
+  p.run("21<Enter><CtrlPgDn>ABC<Enter>DEF<Home><BS><Esc>");
+  expectBlock(1, "C1      ", 1, {"ABCDEF"});
+}
+
 TEST_F(Memo, EndOnAStoredLineGoesToColumn67) {
   p.run("22<Enter><CtrlPgDn>Hello<Esc>");
   p.run("22<Enter><CtrlPgDn><End>");  // the script ends with the editor open
@@ -391,6 +398,30 @@ TEST_F(Memo, NotFromTheSecondPageAtTheAdvancedLevel) {
   q.run("1AB<PgDn>T<PgDn><CtrlPgDn>");
   EXPECT_FALSE(q.exists(MemoFile));
   EXPECT_EQ(q.screen().visiblePage(), 2);
+}
+
+// The search screen's form holds criteria: until a run has shown an entry on
+// it, the memo key only rings the bell, and no record is written for an
+// entry beyond the count. Once a search has shown one, it is that entry's memo.
+TEST_F(Memo, TheSearchScreenOpensNoMemoBeforeAnEntryIsShown) {
+  const base::Bytes mainBefore = p.fileBytes("STAMPS.DAT");
+  p.run("3<CtrlPgDn>X<Esc>");
+  EXPECT_EQ(p.screen().bellCount(), 1);
+  EXPECT_FALSE(p.exists(MemoFile));
+  EXPECT_EQ(p.fileBytes("STAMPS.DAT"), mainBefore);
+  p.run("3<CtrlPgDn>X");
+  EXPECT_EQ(p.text(1, 18, 23), " PRINT / SEARCH SCREEN ");
+  EXPECT_EQ(p.text(4, 12, 1), "X") << "what follows is typed as a criterion";
+  CatalogueProgram q;  // from the second page where it leads to the memo
+  storeCountAndLevel(q, 0, 5);
+  q.run("3<PgDn><PgDn>");
+  EXPECT_EQ(q.screen().bellCount(), 1);
+  EXPECT_FALSE(q.exists(MemoFile));
+
+  p.run("3<Enter>LAND2<Enter><F6><CtrlPgDn>found<Esc>");
+  expectBlock(1, "C2      ", 2, {"found"});
+  p.run("3<Enter>LAND3<Enter><F6><F9><CtrlPgDn>again<Esc>");
+  expectBlock(22, "C3      ", 3, {"again"});
 }
 
 TEST_F(Memo, OnePageModeStillUsesPageZeroAndRedrawsTheForm) {

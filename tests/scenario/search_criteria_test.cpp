@@ -55,6 +55,19 @@ TEST_F(SearchFinds, TheValueCriterionMeansAtLeast) {
   EXPECT_EQ(found(criteria({"", "", "", "", "", "0"}) + "<F6>"), (Found{1, 2, 3, 4, 5, 6}));
 }
 
+// Criterion and stored values are read as amounts: decimal commas,
+// thousands groups and a currency sign before the number.
+TEST_F(SearchFinds, TheValueCriterionReadsAmounts) {
+  storeEntries(p, {{"A", "", "", "", "", "12,50"},
+                   {"B", "", "", "", "", "$15"},
+                   {"C", "", "", "", "", "1,250.00"},
+                   {"D", "", "", "", "", "12"},
+                   {"E", "", "", "", "", "1.250,00"},
+                   {"F", "", "", "", "", std::string(1, '\x9c') + "12.49"}});  // a pound sign
+  EXPECT_EQ(found(criteria({"", "", "", "", "", "12,5"}) + "<F6>"), (Found{1, 2, 3, 5}));
+  EXPECT_EQ(found(criteria({"", "", "", "", "", "1,000"}) + "<F6>"), (Found{3, 5}));
+}
+
 // The criterion is what the cells hold: an untyped cell adds nothing, a
 // leading blank means "not given", and Del leaves every cell from the cursor
 // on holding a character, so the criterion reaches the full field width.

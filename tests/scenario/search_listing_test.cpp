@@ -69,6 +69,28 @@ TEST_F(IndexListing, EachOrderOnTheMonitor) {
   }
 }
 
+// A deleted entry listed on the monitor carries " ENTRY DELETED "; the entry
+// F1 brings next does not.
+TEST_F(IndexListing, TheDeletionMarkOnlyOnTheDeletedEntry) {
+  std::vector<MainFields> entries = Countries;
+  entries[2].status = 9;  // FRANCE, second in country order
+  use(entries);
+  struct Step {
+    std::string keys;
+    std::string entry;
+    bool deleted;
+  };
+  const Step steps[] = {
+      {"3<F4><F2>", "5", false}, {"3<F4><F2><F1>", "3", true}, {"3<F4><F2><F1><F1>", "2", false}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.keys);
+    p.run(s.keys);
+    EXPECT_EQ(p.text(1, 60, 18), entryLine(s.entry));
+    EXPECT_EQ(p.text(4, 60, 15), s.deleted ? " ENTRY DELETED " : std::string(15, ' '));
+    EXPECT_EQ(p.attribute(4, 74), s.deleted ? Reverse : Normal);
+  }
+}
+
 // From the first country that begins with GER to the end of the index,
 // every entry of that stretch, matching or not; the report file byte for
 // byte, with its header and no total line.
@@ -153,6 +175,37 @@ TEST_F(IndexListing, F5SavesWithoutIndexUpkeep) {
   indexEntries(q, Countries);
   q.run("3<F4><F2><Down>BELGIUM<F5><F1>");
   EXPECT_EQ(q.text(1, 60, 18), entryLine("3"));
+}
+
+// An index entry within the count whose record lies past the end of the main
+// file is listed as the empty record it reads as, the line F3 writes for it.
+TEST_F(IndexListing, ARecordPastTheEndOfTheMainFileIsListedEmpty) {
+  use(Countries);
+  storeCountAndLevel(p, 7);
+  {
+    ndx::KeyIndex kit([this](const std::string& name) { return p.dir() / name; });
+    int handle = 0;
+    ASSERT_EQ(kit.open("STAMPS02", 0, handle), 0);
+    ASSERT_EQ(kit.addKey(handle, "BELGIUM   ", 7), 0);
+    kit.close(handle);
+  }
+  ASSERT_EQ(p.fileBytes("STAMPS.DAT").size(), 6u * 136u);
+  const std::string blank = "|          |                 |                 |       ";
+  p.run("3" + device(LineDsk) + "<F3>7<Enter>7<Enter><Enter>");
+  ASSERT_EQ(report(p), lines({blank}));
+  p.run("3" + device(LineDsk) + "<F4><Enter><F2>");
+  EXPECT_EQ(report(p), lines({"ALPHABETICAL LISTING OF ALL STAMPS", "", "",
+                              "| A5       | AUSTRIA         | 5 S             | 1965  ", blank,
+                              "| F3       | FRANCE          | 1 F             | 1963  ",
+                              "| G2       | GERMANY         | 10 PF           | 1962  ",
+                              "| G6       | GERMANY         | 20 PF           | 1966  ",
+                              "| G4       | GREECE          | 2 D             | 1964  ",
+                              "| I1       | ITALY           | 100 L           | 1961  "}));
+  // On the monitor it is shown as such, F1 going on to the next.
+  p.run("3<F4><F2><F1>");
+  EXPECT_EQ(p.text(1, 60, 18), entryLine("7"));
+  EXPECT_EQ(p.text(22, 12, 33), " NO INFORMATION HAS BEEN ENTERED ");
+  EXPECT_EQ(p.fileBytes("STAMPS.DAT").size(), 6u * 136u) << "showing it writes nothing";
 }
 
 // An index without entries: "NO ENTRY" for its position, then the closing

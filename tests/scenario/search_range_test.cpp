@@ -1,6 +1,7 @@
 // F3: the entry-range prompts and their limits, and the listing of a range
 // in entry-number order to the monitor, the printer and the report file.
 #include "scenario/search_fixture.h"
+#include "support/screen_dump.h"
 
 namespace {
 
@@ -78,6 +79,19 @@ TEST_F(SearchRange, ToTheMonitor) {
   EXPECT_EQ(p.text(16, 48, 21), "ENTER THE INFORMATION");  // the key clears the screen
 }
 
+// Entry 3 is deleted; entry 4 after it on the form is shown without its mark.
+TEST_F(SearchRange, TheDeletionMarkOnlyOnTheDeletedEntry) {
+  for (int last : {3, 4}) {
+    SCOPED_TRACE(last);
+    p.snapshots.clear();
+    p.run("3<F3>3<Enter>" + std::to_string(last) + "<Enter><snap>x");
+    ASSERT_EQ(p.snapshots.size(), 1u);
+    const std::string row4 = rowsOf(p.snapshots[0])[3];
+    EXPECT_NE(row4.find("CATALOG # ◄C" + std::to_string(last)), std::string::npos) << row4;
+    EXPECT_EQ(row4.find(" ENTRY DELETED ") != std::string::npos, last == 3) << row4;
+  }
+}
+
 // Every entry of the range whatever its status, each block as a search
 // writes it; no header, no total.
 TEST_F(SearchRange, ToTheReportFileAndThePrinter) {
@@ -95,6 +109,26 @@ TEST_F(SearchRange, ToTheReportFileAndThePrinter) {
   EXPECT_EQ(printed(p),
             lines({"| C4       | LAND4           | D4              | DESCRIPTION 4   | 4.00    ",
                    "| C5       | LAND5           | D5              | DESCRIPTION 5   | 5.00    "}));
+}
+
+// Ranges at the ends of the catalogue and of one entry list exactly theirs.
+TEST_F(SearchRange, TheFirstAndTheLastNumberAreBothListed) {
+  auto line = [](int n) {
+    const std::string k = std::to_string(n);
+    return "| " + padded("C" + k, 8) + " | " + padded("LAND" + k, 15) + " | " +
+           padded("D" + k, 15) + " | " + padded("19" + k, 6);
+  };
+  struct Case {
+    int first, last;
+  };
+  for (const Case c : {Case{1, 1}, Case{3, 3}, Case{5, 5}, Case{4, 5}, Case{1, 5}}) {
+    SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
+    p.run("3" + device(LineDsk) + "<F3>" + std::to_string(c.first) + "<Enter>" +
+          std::to_string(c.last) + "<Enter><Enter>");
+    std::vector<std::string> expected;
+    for (int n = c.first; n <= c.last; ++n) expected.push_back(line(n));
+    EXPECT_EQ(report(p), lines(expected));
+  }
 }
 
 TEST_F(SearchRange, EntriesNeverFilledInAreListedEmpty) {

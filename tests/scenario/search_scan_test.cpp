@@ -108,6 +108,10 @@ TEST_F(SearchScan, F5SavesAndTheTotalCountsTheEntryOnce) {
   EXPECT_EQ(field(storedMain(p, 1), catalog::mainfield::value), "25      ");
   EXPECT_EQ(base::getWord(storedMain(p, 1), catalog::mainfield::status), 2);
   EXPECT_EQ(p.text(19, 48, 24), "TOTAL VALUE:       45.00");  // 25 + 20, not 10 + 25 + 25 + 20
+  // Amounts in other forms are counted once the same way.
+  storeEntries(p, {{"A", "X", "", "", "", "12,50"}, {"B", "X", "", "", "", "$1,000"}});
+  p.run("3" + country("X") + "<F6><Down><Down><Down><Down><Down>25,75   <F5><F1><F1>");
+  EXPECT_EQ(p.text(19, 48, 24), "TOTAL VALUE:    1,025.75");
 }
 
 TEST_F(SearchScan, F5OnADeletedEntryStoresItAsSavedAndTheSearchGoesOn) {
@@ -158,6 +162,7 @@ TEST_F(SearchScan, OnADisplayWithoutPages) {
 }
 
 TEST_F(SearchScan, TheClosingScreenAndTheFormatOfTheTotal) {
+  const std::string Pound = "\x9c";  // code page 437
   struct Case {
     std::vector<std::string> values;
     std::string total;  // "TOTAL VALUE: " and this
@@ -168,6 +173,7 @@ TEST_F(SearchScan, TheClosingScreenAndTheFormatOfTheTotal) {
       {{"999999.9", "0.09"}, " 999,999.99"},
       {{"999999.9", "0.1"}, "%1,000,000.00"},
       {{"-5"}, "      -5.00"},
+      {{"12,50", "1,250.00", "$3", Pound + "2.50", "12.5 EUR"}, "   1,280.50"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.total);

@@ -1,8 +1,8 @@
 // The value summary of a small catalogue whose totals are worked out by
 // hand: countries in the country index's order, the report's amount format
-// (a million needs "%"), texts that are not numbers counted as the catalogue
-// reads them and listed apart, the Collector level without costs and
-// quantities, and the text and CSV files.
+// (a million needs "%"), amounts with a decimal comma, texts that are not
+// amounts counted as the catalogue reads them and listed apart, the Collector level without costs
+// and quantities, and the text and CSV files.
 #include "utility/value_summary.h"
 
 #include "utility/command_line.h"
@@ -46,23 +46,22 @@ TEST(ValueSummary, TotalsByCountryWorkedOutByHand) {
             "COUNTRY           ENTRIES       VALUE        COST    QUANTITY\n"
             "(NO COUNTRY)            1        2.25        0.00        0.00\n"
             "AUSTRIA                 1 %1,000,000.00        0.00        0.00\n"
-            "FRANCE                  2       13.50        1.00        3.00\n"
+            "FRANCE                  2       14.00        1.00        3.00\n"
             "GERMANY                 1        0.00        0.75        3.00\n"
             "\x8eGYPTEN                 1        3.00        0.00        0.00\n"
-            "TOTAL                   6 %1,000,018.75        1.75        6.00\n"
+            "TOTAL                   6 %1,000,019.25        1.75        6.00\n"
             "\n"
-            "3 TEXTS THAT ARE NOT NUMBERS, COUNTED AS THE CATALOG READS THEM:\n"
-            "ENTRY 2, FRANCE: VALUE \"12,50\" COUNTS AS 12.00\n"
+            "2 TEXTS THAT ARE NOT NUMBERS, COUNTED AS THE CATALOG READS THEM:\n"
             "ENTRY 3, GERMANY: VALUE \"N/A\" COUNTS AS 0.00\n"
             "ENTRY 5, (NO COUNTRY): COST \"x\" COUNTS AS 0.00\n");
   EXPECT_EQ(utility::summaryCsv(s),
             "COUNTRY,ENTRIES,VALUE,COST,QUANTITY\r\n"
             ",1,2.25,0.00,0.00\r\n"
             "AUSTRIA,1,1000000.00,0.00,0.00\r\n"
-            "FRANCE,2,13.50,1.00,3.00\r\n"
+            "FRANCE,2,14.00,1.00,3.00\r\n"
             "GERMANY,1,0.00,0.75,3.00\r\n"
             "\xc3\x84GYPTEN,1,3.00,0.00,0.00\r\n"
-            "TOTAL,6,1000018.75,1.75,6.00\r\n");
+            "TOTAL,6,1000019.25,1.75,6.00\r\n");
 }
 
 TEST(ValueSummary, TheCollectorLevelSumsValuesOnly) {
@@ -71,9 +70,9 @@ TEST(ValueSummary, TheCollectorLevelSumsValuesOnly) {
   testing_support::storeCaption(u.program, 14, "PAID");  // not shown at this level
   utility::WorkResult r = utility::summariseValues(u.fs, u.options);
   EXPECT_EQ(r.report[2], "COUNTRY           ENTRIES       VALUE");
-  EXPECT_EQ(r.report[5], "FRANCE                  2       13.50");
-  EXPECT_EQ(r.report[10], "2 TEXTS THAT ARE NOT NUMBERS, COUNTED AS THE CATALOG READS THEM:");
-  EXPECT_EQ(r.report.size(), 13u);
+  EXPECT_EQ(r.report[5], "FRANCE                  2       14.00");
+  EXPECT_EQ(r.report[10], "1 TEXT THAT IS NOT A NUMBER, COUNTED AS THE CATALOG READS IT:");
+  EXPECT_EQ(r.report.size(), 12u);
   // An empty catalogue: totals of nothing, as 0.00.
   UtilityCatalogue empty;
   r = utility::summariseValues(empty.fs, empty.options);
@@ -96,8 +95,7 @@ TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {
   EXPECT_EQ(out.str(), "SUMMARY OF 6 SAVED ENTRIES IN 5 COUNTRIES. WRITTEN TO " +
                            (u.dir() / "sum.csv").string() +
                            ".\n"
-                           "3 TEXTS THAT ARE NOT NUMBERS, COUNTED AS THE CATALOG READS THEM:\n"
-                           "ENTRY 2, FRANCE: VALUE \"12,50\" COUNTS AS 12.00\n"
+                           "2 TEXTS THAT ARE NOT NUMBERS, COUNTED AS THE CATALOG READS THEM:\n"
                            "ENTRY 3, GERMANY: VALUE \"N/A\" COUNTS AS 0.00\n"
                            "ENTRY 5, (NO COUNTRY): PAID \"x\" COUNTS AS 0.00\n");
   line.file = (u.dir() / "SUM.TXT").string();
