@@ -35,10 +35,15 @@ constexpr const char* Usage =
     "                                     name stands for (C: is the current\n"
     "                                     directory unless set)\n"
     "  STAMPS_PRINTER                     file or device that printed reports go\n"
-    "                                     to; unset: the system spooler (lp)\n"
+    "                                     to; unset: the system spooler (lp), in\n"
+    "                                     UTF-8\n"
+    "  STAMPS_PRINTER_CHARSET=utf-8       UTF-8 to that file or device, not code\n"
+    "                                     page 437\n"
+    "  STAMPS_REPORT_CHARSET=utf-8        report files in UTF-8, not code page 437\n"
+    "  NO_COLOR                           set and not empty: no colours\n"
     "\n"
     "Keys: the menu and every screen show their keys on the bottom row; F10 or\n"
-    "Esc at the main menu ends the program.\n";
+    "Esc at the main menu ends the program. More in the manual: man stamps.\n";
 
 int usageError(std::string_view arg) {
   std::fprintf(stderr, "stamps: unknown argument '%.*s'\n\n%s", static_cast<int>(arg.size()),

@@ -1,8 +1,25 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/.
+# Configures and builds into build/: everything (tests and benchmarks too),
+# or with --programs only stamps, stamps-utility and stamps-ndx, installing
+# only the packages those need. A first configure for the programs leaves
+# the tests and benchmarks out, so their packages are not needed; a build
+# folder configured before keeps its settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+case "${1:-}" in
+  --programs)
+    bash scripts/deps.sh --programs
+    options=()
+    [ -f build/CMakeCache.txt ] || options=(-DBUILD_TESTING=OFF -DSTAMPS_BENCHMARKS=OFF)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    cmake --build build -j "$jobs" --target stamps stamps-utility stamps-ndx
+    ;;
+  "")
+    bash scripts/deps.sh
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+      -DSTAMPS_BENCHMARKS=ON >/dev/null
+    cmake --build build -j "$jobs"
+    ;;
+  *) echo "usage: build.sh [--programs]" >&2; exit 2 ;;
+esac

@@ -15,6 +15,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -141,7 +142,11 @@ Terminal::Terminal() {
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kEscapeDelayMs);
-  if (has_colors() && start_color() == OK) colors_ = COLORS;
+  // NO_COLOR (set and not empty) asks terminal programs to draw without
+  // colour: the cells are then shown as on a terminal that has none.
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool coloursRefused = noColour != nullptr && *noColour != '\0';
+  if (!coloursRefused && has_colors() && start_color() == OK) colors_ = COLORS;
   char* shape = tigetstr(const_cast<char*>("Ss"));
   if (isString(shape)) shapeCapability_ = shape;
   bindKeys();

@@ -44,8 +44,9 @@ std::string closingText(const Screen& screen);
 class Terminal {
  public:
   // Takes over the terminal on standard input and output: a UTF-8 locale
-  // (C.UTF-8 when the user's is not UTF-8), raw keys without echo, colours,
-  // the key bindings, and the signal handlers. Throws std::runtime_error when
+  // (C.UTF-8 when the user's is not UTF-8), raw keys without echo, colours
+  // (none when the environment variable NO_COLOR is set and not empty), the
+  // key bindings, and the signal handlers. Throws std::runtime_error when
   // ncurses cannot start (no terminal, unknown TERM).
   Terminal();
   // Closes the terminal if close() was not called, leaving the page last rendered.

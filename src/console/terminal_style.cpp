@@ -11,6 +11,17 @@ int cursesColorOf(int pcColor) {
   return kBase[c & 7] + (c & 8);
 }
 
+namespace {
+
+// How bright each PC colour looks on a monochrome display: the luma
+// (0.299 R + 0.587 G + 0.114 B) of its red, green and blue levels on a
+// colour display (0x00, 0x55, 0xAA, 0xFF; brown is 0xAA 0x55 0x00), in
+// thousandths.
+constexpr std::array<int, 16> kBrightness = {0,   76,  391, 467, 199, 275, 395, 667,
+                                             333, 409, 725, 801, 533, 609, 924, 1000};
+
+}  // namespace
+
 CellStyle cellStyleOf(std::uint8_t attr, int colors) {
   int fg = attr & 0x0F;
   int bg = (attr >> 4) & 0x07;
@@ -28,7 +39,7 @@ CellStyle cellStyleOf(std::uint8_t attr, int colors) {
     style.foreground = -1;
     style.background = -1;
     style.bold = bright;
-    style.reverse = bg != 0;
+    style.reverse = kBrightness[bg] > kBrightness[fg];
   }
   return style;
 }

@@ -4,9 +4,13 @@
 // The PC numbers its colours black, blue, green, cyan, red, magenta, brown,
 // light grey (and the bright forms 8-15); curses numbers them black, red,
 // green, yellow, blue, magenta, cyan, white. A terminal with 16 colours or
-// more shows the bright forms as colours 8-15; one with 8 shows them as bold;
-// one without colours keeps bold and shows a coloured background as reverse
-// video. Pure functions, so the mapping is tested without a terminal.
+// more shows the bright forms as colours 8-15; one with 8 shows them as bold.
+// One without colours (or told not to use them) shows each cell as a
+// monochrome display would, in its own colours: reverse video where the
+// background is brighter than the foreground (so light grey on black is
+// normal and black on light grey, or blue on white, is reverse), bold for a
+// bright foreground, and blink. Pure functions, so the mapping is tested
+// without a terminal.
 #pragma once
 
 #include <cstdint>

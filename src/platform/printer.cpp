@@ -73,7 +73,8 @@ void Printer::printLine(std::string_view text) {
     if (const int number = hook_(lines_); number != 0) throw base::DosError(number);
   }
   if (fd_ < 0) openDestination();
-  std::string line(text);
+  std::string line;
+  appendInCharset(line, text, charset_);
   line += "\r\n";
   bool written;
   {
@@ -98,7 +99,11 @@ void Printer::endJob() noexcept {
 
 void Printer::openDestination() {
   const auto destination = env_ ? env_("STAMPS_PRINTER") : std::nullopt;
-  if (!destination) return startSpooler();
+  if (!destination) {
+    charset_ = TextCharset::Utf8;
+    return startSpooler();
+  }
+  charset_ = charsetNamed(env_, "STAMPS_PRINTER_CHARSET");
   fd_ = ::open(destination->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd_ < 0) deviceFault();
 }

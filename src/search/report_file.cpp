@@ -15,7 +15,8 @@ namespace {
 
 }  // namespace
 
-void ReportFile::open(platform::FileSystem& fs, std::string_view dosName) {
+void ReportFile::open(platform::FileSystem& fs, std::string_view dosName,
+                      platform::TextCharset charset) {
   close();
   fs.check(platform::FileOp::Open, dosName);
   const std::string path = fs.resolve(dosName).string();
@@ -25,13 +26,14 @@ void ReportFile::open(platform::FileSystem& fs, std::string_view dosName) {
   fs_ = &fs;
   fd_ = fd;
   name_ = std::string(dosName);
+  charset_ = charset;
   buffer_.clear();
 }
 
 void ReportFile::writeLine(std::string_view text) {
   if (fd_ < 0) fail(base::err::BadFileNumber);
   fs_->check(platform::FileOp::Write, name_);
-  buffer_.append(text);
+  platform::appendInCharset(buffer_, text, charset_);
   buffer_.append("\r\n");
   if (buffer_.size() >= BufferBytes) flush();
 }

@@ -3,7 +3,9 @@
 // Opened by name through the DOS-name layer of the file system (drive
 // letters, case-insensitive lookup, new files in capitals; a name holding a
 // path separator is refused as a bad name, so a report lands in the folder of
-// its drive), created or emptied. Lines end in carriage return and line feed.
+// its drive), created or emptied. Lines end in carriage return and line feed
+// and are written in code page 437, or in UTF-8 when the caller asks for it
+// (STAMPS_REPORT_CHARSET, see text_charset.h).
 // Lines are held back in a buffer and written out by flush(), by a full
 // buffer and by close(); callers flush at the end of every run and before
 // any prompt that waits for a key, so what has been reported is on disk while
@@ -21,6 +23,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/text_charset.h"
 
 namespace search {
 
@@ -32,11 +35,14 @@ class ReportFile {
   ~ReportFile() { closeQuietly(); }
 
   // Closes the open report file (close() rules), then creates or empties
-  // `dosName` for writing. `fs` must outlive the open file.
-  void open(platform::FileSystem& fs, std::string_view dosName);
+  // `dosName` for writing its lines in `charset`. `fs` must outlive the open
+  // file.
+  void open(platform::FileSystem& fs, std::string_view dosName,
+            platform::TextCharset charset = platform::TextCharset::Cp437);
   bool isOpen() const { return fd_ >= 0; }
 
-  // `text` followed by CR LF. Writing to a closed report file raises 52.
+  // The code page 437 `text` in the file's charset, followed by CR LF.
+  // Writing to a closed report file raises 52.
   void writeLine(std::string_view text);
   // Writes out the lines held back; does nothing when closed.
   void flush();
@@ -52,6 +58,7 @@ class ReportFile {
   platform::FileSystem* fs_ = nullptr;
   int fd_ = -1;
   std::string name_;
+  platform::TextCharset charset_ = platform::TextCharset::Cp437;
   std::string buffer_;
 };
 

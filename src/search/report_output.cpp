@@ -3,6 +3,7 @@
 #include "catalog/levels.h"
 #include "console/line_input.h"
 #include "entries/entry_form.h"
+#include "platform/text_charset.h"
 #include "search/report_lines.h"
 #include "shell/conventions.h"
 #include "shell/report_printer.h"
@@ -119,7 +120,7 @@ void askReportFile(Context& ctx, entries::FormState& form, ReportFile& report) {
     scr.printAt(17, 50, "use for this report: ");
     name = reportName(console::readLine(scr, ctx.keyboard, NameLength));
   }
-  report.open(ctx.catalog.fs(), *name);
+  report.open(ctx.catalog.fs(), *name, platform::charsetNamed(ctx.env, "STAMPS_REPORT_CHARSET"));
   scr.blank(17, 48, 30);
   scr.printAt(16, 50, "Filename: " + *name + " accepted.");
   entries::drawFirstPage(ctx, form);

@@ -47,11 +47,18 @@ TEST(TerminalStyle, AttributeBytes) {
       {0x8E, 256, style(COLOR_YELLOW + 8, COLOR_BLACK, false, true)},
       {0xF0, 256, style(COLOR_BLACK, COLOR_WHITE, false, true)},
       {0x9F, 8, style(COLOR_WHITE, COLOR_BLUE, true, true)},
-      // without colours: bright is bold, a coloured background is reverse video
+      // without colours: bright is bold, a background brighter than the
+      // foreground is reverse video
       {0x07, 0, style(-1, -1)},
       {0x0F, 0, style(-1, -1, true)},
       {0x70, 0, style(-1, -1, false, false, true)},
       {0x8F, 0, style(-1, -1, true, true)},
+      {0x1F, 0, style(-1, -1, true)},                // bright white on blue: normal text
+      {0x1E, 0, style(-1, -1, true)},                // its accent, yellow on blue
+      {0x71, 0, style(-1, -1, false, false, true)},  // and its reverse, blue on light grey
+      {0x47, 0, style(-1, -1)},                      // light grey on red
+      {0x74, 0, style(-1, -1, false, false, true)},  // red on light grey
+      {0x11, 0, style(-1, -1)},                      // blue on blue: no difference to show
   };
   for (const Case& c : cases)
     EXPECT_EQ(cellStyleOf(c.attr, c.colors), c.expected)

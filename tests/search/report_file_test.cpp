@@ -50,6 +50,18 @@ TEST_F(ReportFileTest, LinesEndInCrLfAndAreOnDiskAfterAFlush) {
   report.close();  // closing a closed file does nothing
 }
 
+// Each report is written in the charset it was opened with.
+TEST_F(ReportFileTest, LinesInTheCharsetOfTheOpen) {
+  const std::string line = "\x99STERREICH \xC4\xC4";
+  report.open(files, "UTF.DOC", platform::TextCharset::Utf8);
+  report.writeLine(line);
+  report.open(files, "PC.DOC");
+  report.writeLine(line);
+  report.close();
+  EXPECT_EQ(testing_support::readFile(dir / "UTF.DOC"), "ÖSTERREICH ──\r\n");
+  EXPECT_EQ(testing_support::readFile(dir / "PC.DOC"), line + "\r\n");
+}
+
 TEST_F(ReportFileTest, AFullBufferIsWrittenOutByItself) {
   report.open(files, "BIG.DOC");
   const std::string line(100, 'x');
