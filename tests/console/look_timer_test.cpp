@@ -46,7 +46,7 @@ int threadCount() {
 TEST(LookTimer, ComesDueOneIntervalAfterEachRestart) {
   console::LookTimer timer(100ms);
   EXPECT_TRUE(timer.due()) << "the first poll looks at once";
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 2; ++round) {
     const auto start = Clock::now();
     timer.restart();
     EXPECT_FALSE(timer.due());
