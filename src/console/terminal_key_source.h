@@ -4,14 +4,13 @@
 // that is when a person can see it: always before blocking for a key, and at
 // most about 60 times a second while work in progress only polls, so that
 // bulk output costs memory speed and not terminal speed. A poll between two
-// such looks costs one flag read (a LookTimer), not a clock read: a scan
-// polls once per entry. Keys typed are
-// decoded into the program's keystrokes; a typed character that code page 437
-// cannot hold is refused with the bell (character 7 written to the screen),
-// so every screen and every line input refuses it alike. Keys typed while the
-// terminal shows its request to be enlarged were typed blind and are
-// discarded. A signal to end, or a terminal that went away, is raised as
-// TerminalHangup.
+// such looks costs one flag read (a LookTimer), not a clock read, since a
+// scan polls once per entry. Keys typed are decoded into the program's
+// keystrokes; a typed character that code page 437 cannot hold is refused
+// with the bell (character 7 written to the screen), so every screen and
+// every line input refuses it alike. Keys typed while the terminal shows its
+// request to be enlarged were typed blind and are discarded. A signal to
+// end, or a terminal that went away, is raised as TerminalHangup.
 #pragma once
 
 #include <deque>
