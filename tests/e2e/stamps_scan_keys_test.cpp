@@ -95,7 +95,7 @@ class LongScan : public ::testing::Test {
 
   // Reads up to `limit` bytes of what the program printed, so it can go on
   // for that much.
-  void read(std::size_t limit) {
+  void readPrinted(std::size_t limit) {
     char buffer[4096];
     while (limit > 0) {
       const ssize_t n = ::read(fifo_, buffer, std::min(limit, sizeof buffer));
@@ -109,7 +109,7 @@ class LongScan : public ::testing::Test {
   bool paceUntil(const std::function<bool()>& condition) {
     return s_->waitUntil(
         [&] {
-          read(4096);
+          readPrinted(4096);
           return condition();
         },
         20s);
@@ -127,7 +127,7 @@ TEST_F(LongScan, EscTypedMidScanStopsItAndRestartsTheProgram) {
   s_->sendKeys({"Escape"});
   ASSERT_TRUE(paceUntil([&] { return s_->waitFor("Select a function:", 0ms); }))
       << s_->screenText();
-  read(SIZE_MAX);
+  readPrinted(SIZE_MAX);
   EXPECT_GT(entriesPrinted(), 0u);
   EXPECT_LT(entriesPrinted(), static_cast<std::size_t>(kEntries)) << "the scan ran to its end";
 }
@@ -136,17 +136,17 @@ TEST_F(LongScan, F8TypedMidScanPausesItAndTheScanSkipsNoEntry) {
   s_->sendKeys({"F8"});
   ASSERT_TRUE(paceUntil([&] { return s_->cells(25, 25, 15) == "Push any key..."; }))
       << s_->screenText();
-  read(SIZE_MAX);
+  readPrinted(SIZE_MAX);
   const std::size_t beforeResume = entriesPrinted();
   EXPECT_LT(beforeResume, static_cast<std::size_t>(kEntries));
   s_->sendText("x");
   // Every entry from here on comes without a key: the polls do not wait.
   ASSERT_TRUE(paceUntil([&] {
-    read(SIZE_MAX);
+    readPrinted(SIZE_MAX);
     return s_->cells(18, 48, 22) == "NO OTHER MATCHES FOUND";
   })) << s_->screenText();
   EXPECT_EQ(s_->cells(19, 48, 24), "TOTAL VALUE:   20,000.00");
-  read(SIZE_MAX);
+  readPrinted(SIZE_MAX);
   EXPECT_EQ(entriesPrinted(), static_cast<std::size_t>(kEntries)) << "each entry printed once";
 }
 
