@@ -248,9 +248,10 @@ void sequentialPeers(const fs::path& dir, std::size_t n) {
       {"second page", "3<Down>LAND<PgDn>QQQ<snap><F8>", "0.00"},
       {"LINE - DSK", "3<Down>LAND<F2><F2><F2><F2><F2><F8><snap><Enter>", ""},
   };
-  // The scans take turns with cat five times, the report run three times.
+  // The scans take turns with cat nine times (each is over in a tenth of a
+  // second, so a busy machine blurs a few), the report run three times.
   double cat = 1e30, catReport = 1e30;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 9; ++round) {
     for (Search& s : searches) {
       if (&s == &searches[2] && round >= 3) continue;
       cat = std::min(cat, timeCat(catalogueFiles));
