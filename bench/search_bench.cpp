@@ -3,10 +3,13 @@
 // Builds a catalogue of N entries (default 1,000,000) at the Advanced level,
 // so entries that pass the six main-record criteria have their second-page
 // record read too, and runs F8 searches through the whole program: the real
-// shell, search screen and scan, with a scripted keyboard and the in-memory
-// screen. Each search is timed from the F8 (or the Enter of the report-file
-// dialogue) to its closing screen, and printed as a ratio to
-// `cat DAT DA2 > /dev/null` measured in the same run:
+// shell, search screen and scan, each in a child process on a
+// pseudo-terminal, so that the scan looks at the keyboard through the real
+// terminal's key source and the screen is rendered on the terminal as a
+// person sees it; the keys a person types come from a script. Each search is
+// timed from the F8 (or the Enter of the report-file dialogue) to its
+// closing screen, and printed as a ratio to `cat DAT DA2 > /dev/null`
+// measured in the same run:
 //   - no match: a country criterion no entry holds;
 //   - second page: a country criterion every entry holds and a type
 //     criterion none holds, so both files are read for every entry.
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -49,6 +53,8 @@
 #include "catalog/settings_file.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/terminal.h"
+#include "console/terminal_key_source.h"
 #include "index/key_index.h"
 #include "platform/file_system.h"
 #include "platform/printer.h"
@@ -147,41 +153,71 @@ struct Measured {
   long peakGrowthKb;  // peak resident memory beyond the memory before the program ran
 };
 
-// Runs the whole program on the catalogue with `keys`, the clock started at
-// the <snap> in them and stopped when the program waits for a key the script
-// does not have (the search's closing screen, or `end` at row `endRow`).
+// The keyboard of a measured run: a person's keys come from the script, each
+// when the program waits for one, after the screen was rendered; every look
+// at the keyboard in between (the scan's one waiting key per entry) goes to
+// the real terminal's key source, as it does for a person.
+class ScriptOnTerminal : public console::KeySource {
+ public:
+  ScriptOnTerminal(console::ScriptedKeyboard& script, console::Terminal& terminal,
+                   console::Screen& screen)
+      : script_(&script), terminal_(&terminal), screen_(&screen), polls_(terminal, screen) {}
+
+  void fill(std::deque<console::Key>& buffer, bool wait) override {
+    if (!wait) return polls_.fill(buffer, false);
+    terminal_->render(*screen_);
+    script_->fill(buffer, true);
+  }
+
+ private:
+  console::ScriptedKeyboard* script_;
+  console::Terminal* terminal_;
+  console::Screen* screen_;
+  console::TerminalKeySource polls_;
+};
+
+// Runs the whole program on the catalogue with `keys`, on a pseudo-terminal
+// through the terminal's key source; the clock started at the <snap> in them
+// and stopped when the program waits for a key the script does not have (the
+// search's closing screen, or `end` at row `endRow`), once that is rendered.
 Measured runSearch(const fs::path& dir, const std::string& keys, const std::string& expect,
                    int endRow = 18, const std::string& end = "NO OTHER MATCHES FOUND") {
-  console::Screen screen;
-  console::ScriptedKeyboard script(keys);
-  Clock::time_point start{};
-  script.onSnapshot([&] { start = Clock::now(); });
-  console::Keyboard keyboard(script);
-  auto env = [](std::string_view name) -> std::optional<std::string> {
-    if (name == "STAMPS_PRINTER") return std::string("/dev/null");
-    return std::nullopt;
-  };
-  platform::FileSystem files(dir, env);
-  platform::Printer printer(env);
-  catalog::Catalog catalogue(files);
-  shell::RunState state;
-  shell::Context ctx{
-      {screen, keyboard, {}}, state, printer, catalogue, {}, {}, nullptr, {}, env, {}};
-  program::CatalogueParts parts(ctx);
-  const long before = statusKb("VmRSS");
-  resetPeak();
-  try {
-    shell::runProgram(ctx);
-    bench::fail("the program ended before the search did");
-  } catch (const console::ScriptEnded&) {
-  }
-  const double t = since(start);
-  const long peak = statusKb("VmHWM");
-  if (screen.rowText(endRow).find(end) == std::string::npos)
-    bench::fail("the search did not come to its end:\n" + screen.dump());
-  if (!expect.empty() && screen.rowText(19).find(expect) == std::string::npos)
-    bench::fail("unexpected total: " + screen.rowText(19));
-  return {t, peak - before};
+  return bench::onPseudoTerminal<Measured>([&] {
+    console::Screen screen;
+    console::Terminal terminal;
+    screen.setMonochromeDisplay(!terminal.hasColors());
+    console::ScriptedKeyboard script(keys);
+    Clock::time_point start{};
+    script.onSnapshot([&] { start = Clock::now(); });
+    ScriptOnTerminal source(script, terminal, screen);
+    console::Keyboard keyboard(source);
+    auto env = [](std::string_view name) -> std::optional<std::string> {
+      if (name == "STAMPS_PRINTER") return std::string("/dev/null");
+      return std::nullopt;
+    };
+    platform::FileSystem files(dir, env);
+    platform::Printer printer(env);
+    catalog::Catalog catalogue(files);
+    shell::RunState state;
+    shell::Context ctx{
+        {screen, keyboard, {}}, state, printer, catalogue, {}, {}, nullptr, {}, env, {}};
+    program::CatalogueParts parts(ctx);
+    const long before = statusKb("VmRSS");
+    resetPeak();
+    try {
+      shell::runProgram(ctx);
+      bench::fail("the program ended before the search did");
+    } catch (const console::ScriptEnded&) {
+    }
+    const double t = since(start);
+    const long peak = statusKb("VmHWM");
+    terminal.close();
+    if (screen.rowText(endRow).find(end) == std::string::npos)
+      bench::fail("the search did not come to its end:\n" + screen.dump());
+    if (!expect.empty() && screen.rowText(19).find(expect) == std::string::npos)
+      bench::fail("unexpected total: " + screen.rowText(19));
+    return Measured{t, peak - before};
+  });
 }
 
 // The F8 searches against cat.
@@ -199,9 +235,10 @@ void sequentialPeers(const fs::path& dir, std::size_t n) {
       {"second page", "3<Down>LAND<PgDn>QQQ<snap><F8>", "0.00"},
       {"LINE - DSK", "3<Down>LAND<F2><F2><F2><F2><F2><F8><snap><Enter>", ""},
   };
-  // The scans take turns with cat five times, the report run three times.
+  // The scans take turns with cat nine times (each is over in a tenth of a
+  // second, so a busy machine blurs a few), the report run three times.
   double cat = 1e30, catReport = 1e30;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 9; ++round) {
     for (Search& s : searches) {
       if (&s == &searches[2] && round >= 3) continue;
       cat = std::min(cat, timeCat(catalogueFiles));
@@ -217,10 +254,11 @@ void sequentialPeers(const fs::path& dir, std::size_t n) {
       static_cast<double>(fs::file_size(catalogueFiles[0]) + fs::file_size(catalogueFiles[1])) /
       1e6;
   std::printf("cat DAT DA2 > /dev/null (%.0f MB): %.3f s\n\n", mb, cat);
-  std::printf("%-14s %10s %14s %16s\n", "F8 search", "seconds", "ratio to cat", "peak memory KB");
-  for (int i = 0; i < 2; ++i)
-    std::printf("%-14s %10.3f %14.2f %16ld\n", searches[i].name, searches[i].best,
-                searches[i].best / cat, searches[i].peakKb);
+  std::printf("F8 search on a pseudo-terminal, through the terminal's key source:\n");
+  std::printf("  %-12s %.3f s, %.2f x cat DAT DA2 (target at most 1.2), peak memory %ld KB\n",
+              searches[0].name, searches[0].best, searches[0].best / cat, searches[0].peakKb);
+  std::printf("  %-12s %.3f s, %.2f x cat DAT DA2, peak memory %ld KB\n", searches[1].name,
+              searches[1].best, searches[1].best / cat, searches[1].peakKb);
   const Search& line = searches[2];
   const double perEntry = line.best / static_cast<double>(n);
   const double perEntryCat = catReport / static_cast<double>(n);

@@ -1,5 +1,6 @@
 #include "console/terminal_key_source.h"
 
+#include <chrono>
 #include <thread>
 
 namespace console {
@@ -11,16 +12,19 @@ constexpr auto kTick = std::chrono::microseconds(54'945);
 
 }  // namespace
 
+TerminalKeySource::TerminalKeySource(Terminal& terminal, Screen& screen)
+    : terminal_(&terminal), screen_(&screen), lookTimer_(kLookInterval) {}
+
 void TerminalKeySource::fill(std::deque<Key>& buffer, bool wait) {
-  throwOnHangup();
-  auto now = std::chrono::steady_clock::now();
   if (!wait) {
-    if (now - lastLook_ < kLookInterval) return;
-    lastLook_ = now;
+    if (!lookTimer_.due()) return;
+    lookTimer_.restart();
+    throwOnHangup();
     terminal_->render(*screen_);
     readTyped(buffer);
     return;
   }
+  throwOnHangup();
   std::size_t before = buffer.size();
   while (true) {
     terminal_->render(*screen_);
@@ -29,7 +33,7 @@ void TerminalKeySource::fill(std::deque<Key>& buffer, bool wait) {
     terminal_->waitForInput();
     throwOnHangup();
   }
-  lastLook_ = std::chrono::steady_clock::now();
+  lookTimer_.restart();
 }
 
 void TerminalKeySource::waitTicks(int count) {
