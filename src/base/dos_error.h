@@ -3,11 +3,13 @@
 // Files, the printer and the display raise it; the shell's loop catches it and
 // hands the number to the error handler, which chooses a message and a resume
 // point. The numbers are the classic DOS error numbers (53 file not
-// found, 61 disk full, 70 permission denied, ...).
+// found, 61 disk full, 70 permission denied, ...). A layer that knows which
+// file failed names it (aboutFile), so a message can say what it is about.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -15,7 +17,21 @@ struct DosError : std::runtime_error {
   explicit DosError(int number)
       : std::runtime_error("DOS error " + std::to_string(number)), number(number) {}
   int number;
+  std::string file;  // the file it is about, as the layer that named it knows it; may be empty
 };
+
+// Runs `step` and returns what it returns; a DosError it raises that names
+// no file yet is given `file`, then goes on its way (the innermost layer
+// that knows the file names it).
+template <class Step>
+decltype(auto) aboutFile(std::string_view file, Step&& step) {
+  try {
+    return step();
+  } catch (DosError& e) {
+    if (e.file.empty()) e.file = std::string(file);
+    throw;
+  }
+}
 
 // The numbers this program distinguishes.
 namespace err {

@@ -93,6 +93,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 RecordFile::~RecordFile() { close(); }
 
 void RecordFile::open(FileSystem& fs, std::string_view dosName, std::size_t recordLength) {
+  base::aboutFile(dosName, [&] { openNamed(fs, dosName, recordLength); });
+}
+
+void RecordFile::openNamed(FileSystem& fs, std::string_view dosName, std::size_t recordLength) {
   if (recordLength == 0) throw std::invalid_argument("record length 0");
   close();
   fs.check(FileOp::Open, dosName);
@@ -146,6 +150,10 @@ void RecordFile::read(std::uint32_t recordNumber, base::MutableBytes into) {
 }
 
 base::ByteView RecordFile::view(std::uint32_t recordNumber) {
+  return base::aboutFile(name_, [&] { return viewRecord(recordNumber); });
+}
+
+base::ByteView RecordFile::viewRecord(std::uint32_t recordNumber) {
   const auto offset = offsetOf(recordNumber);
   fs_->check(FileOp::Read, name_);
   Window& w = window_;
@@ -219,6 +227,10 @@ std::size_t RecordFile::wholeRecords(std::size_t bytes) const {
 }
 
 void RecordFile::readRun(std::uint32_t first, base::MutableBytes into) {
+  base::aboutFile(name_, [&] { readRecords(first, into); });
+}
+
+void RecordFile::readRecords(std::uint32_t first, base::MutableBytes into) {
   const auto offset = offsetOf(first);
   wholeRecords(into.size());
   fs_->check(FileOp::Read, name_);
@@ -228,6 +240,10 @@ void RecordFile::readRun(std::uint32_t first, base::MutableBytes into) {
 }
 
 void RecordFile::writeRun(std::uint32_t first, base::ByteView records) {
+  base::aboutFile(name_, [&] { writeRecords(first, records); });
+}
+
+void RecordFile::writeRecords(std::uint32_t first, base::ByteView records) {
   const auto offset = offsetOf(first);
   wholeRecords(records.size());
   fs_->check(FileOp::Write, name_);

@@ -12,7 +12,8 @@
 // (read-only, write-protected medium) opens for reading, and its writes raise
 // 70, as a write-protected disk does. Every failure is a DosError. The file
 // system's fault hook is consulted before each open, read and write (a read
-// served from the read-ahead window counts as a read too).
+// served from the read-ahead window counts as a read too). Each DosError
+// names the file (its DOS name, in DosError::file).
 //
 // Read-ahead: a read that goes forward from the one before it (a scan) fills
 // a window of the next ReadAheadBytes of the file with one system call, and
@@ -95,6 +96,12 @@ class RecordFile {
     bool anyRead = false;
     base::Bytes record;  // a record read outside the window
   };
+  // The work of open, view, readRun and writeRun, which name the file in the
+  // DosErrors these raise.
+  void openNamed(FileSystem& fs, std::string_view dosName, std::size_t recordLength);
+  base::ByteView viewRecord(std::uint32_t recordNumber);
+  void readRecords(std::uint32_t first, base::MutableBytes into);
+  void writeRecords(std::uint32_t first, base::ByteView records);
   std::uint64_t offsetOf(std::uint32_t recordNumber) const;
   std::size_t wholeRecords(std::size_t bytes) const;
   bool inWindow(std::uint64_t offset) const;
