@@ -9,6 +9,7 @@
 
 #include "base/dos_error.h"
 #include "platform/durable_files.h"
+#include "utility/work_error.h"
 
 namespace utility {
 namespace {
@@ -61,15 +62,21 @@ fs::path backUpCatalogue(platform::FileSystem& files, const CatalogueInUse& c,
     auto size = fs::file_size(p, ec);
     if (!ec) total += size;
   }
-  const fs::path folder = newFolder(files.resolve(c.files.mainFile), now);
+  // Failures name the folder the backup goes into, or the copy that failed.
+  const fs::path main = files.resolve(c.files.mainFile);
+  const fs::path folder =
+      base::aboutFile(shownPath(files, main.parent_path()), [&] { return newFolder(main, now); });
   ProgressStep step{Phase::Backup, 0, total, 0, -1};
   std::uint64_t before = 0;
   try {
     tell(progress, step);
     for (const fs::path& from : sources) {
-      const bool copied = platform::copyFile(from, folder / from.filename(), [&](std::uint64_t n) {
-        step.done = before + n;
-        return !progress || progress(step);
+      const fs::path to = folder / from.filename();
+      const bool copied = base::aboutFile(shownPath(files, to), [&] {
+        return platform::copyFile(from, to, [&](std::uint64_t n) {
+          step.done = before + n;
+          return !progress || progress(step);
+        });
       });
       if (!copied) throw Stopped{};
       std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "base/dos_error.h"
 #include "catalog/levels.h"
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
@@ -20,7 +21,8 @@ void openFile(platform::RecordFile& file, platform::FileSystem& fs, const std::s
 
 bool fileExists(const platform::FileSystem& fs, std::string_view dosName) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(fs.resolve(dosName), ec);
+  return std::filesystem::is_regular_file(
+      base::aboutFile(dosName, [&] { return fs.resolve(dosName); }), ec);
 }
 
 CatalogueInUse findCatalogueInUse(platform::FileSystem& fs) {

@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <deque>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "base/cp437.h"
+#include "base/dos_error.h"
 #include "catalog/levels.h"
 #include "catalog/memo_block.h"
 #include "utility/entry_csv.h"
 #include "utility/entry_rules.h"
 #include "utility/output_file.h"
 #include "utility/work.h"
+#include "utility/work_error.h"
 #include "utility/work_steps.h"
 
 namespace utility {
@@ -124,7 +127,11 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
     files.open(fs, c, Access::Read);
     const bool secondPage = catalog::hasSecondPage(files.values.levelCode);
     const EntryCsvWriter writer(files.values.labels, secondPage);
-    OutputFile out(file);
+    // The file's failures name it as the user gave it.
+    const std::string shown = shownPath(fs, file);
+    std::optional<OutputFile> target;
+    base::aboutFile(shown, [&] { target.emplace(file); });
+    OutputFile& out = *target;
     writer.appendHeader(out.text());
 
     // The files are read here, in order; the rows are made on other threads
@@ -140,7 +147,7 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
         Rows rows = made.front().get();
         made.pop_front();
         out.append(rows.text);
-        out.flushIfFull();
+        base::aboutFile(shown, [&] { out.flushIfFull(); });
         result.entries += rows.entries;
         deleted += rows.deleted;
         leftOut += rows.leftOut;
@@ -157,7 +164,7 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
       tell(progress, step);
     }
     writeOut(0);
-    out.commit();
+    base::aboutFile(shown, [&] { out.commit(); });
     result.message = "EXPORTED " + entriesText(result.entries) + " TO " +
                      base::utf8ToCp437(file.filename().string()) + ".";
     if (deleted > 0) result.message += " " + std::to_string(deleted) + " OF THEM DELETED.";

@@ -74,8 +74,9 @@ CheckedRows checkFile(platform::FileSystem& fs, const CatalogueInUse& c,
                      options.findingsListed, fs.resolve(c.files.mainFile).parent_path(), progress);
   } catch (const WorkError& e) {
     throw WorkError("NOTHING WAS IMPORTED: " + std::string(e.what()));
-  } catch (const base::DosError& e) {
-    throw WorkError("NOTHING WAS IMPORTED: " + displayName(file) + ": " + fileErrorText(e.number));
+  } catch (base::DosError& e) {
+    if (e.file.empty()) e.file = shownPath(fs, file);  // the file read, as the user named it
+    throw WorkError("NOTHING WAS IMPORTED: " + fileErrorText(e));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "utility/work_error.h"
 
+#include "base/cp437.h"
 #include "base/dos_error.h"
 
 namespace utility {
@@ -38,6 +39,18 @@ const char* meaning(int number) {
 
 std::string fileErrorText(int number) {
   return "FILE ERROR " + std::to_string(number) + ": " + meaning(number);
+}
+
+std::string fileErrorText(const base::DosError& e) {
+  const std::string text = fileErrorText(e.number);
+  return e.file.empty() ? text : base::utf8ToCp437(e.file) + ": " + text;
+}
+
+std::string shownPath(const platform::FileSystem& fs, const std::filesystem::path& file) {
+  if (file.is_relative()) return file.string();
+  const std::filesystem::path inside = file.lexically_relative(fs.currentDirectory());
+  const bool below = !inside.empty() && inside != "." && *inside.begin() != "..";
+  return below ? inside.string() : file.string();
 }
 
 }  // namespace utility

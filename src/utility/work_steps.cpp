@@ -22,7 +22,7 @@ void runGuarded(WorkResult& result, const std::string& stopped, const std::funct
   } catch (const WorkError& e) {
     result.message = e.what();
   } catch (const base::DosError& e) {
-    result.message = fileErrorText(e.number);
+    result.message = fileErrorText(e);
   } catch (const std::bad_alloc&) {
     result.message = "NOT ENOUGH MEMORY FOR THIS WORK";
   }
@@ -32,7 +32,7 @@ void runGuarded(WorkResult& result, const std::string& stopped, const std::funct
 bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileLock::Mode mode,
               WorkResult& result) {
   holder.setFileSet(c.files);
-  if (holder.lock(mode, false)) return true;
+  if (base::aboutFile(c.files.mainFile, [&] { return holder.lock(mode, false); })) return true;
   result.outcome = Outcome::Busy;
   result.message = "THE CATALOG " + c.displayName +
                    " IS IN USE BY ANOTHER PROGRAM. LEAVE IT THERE AND TRY AGAIN.";

@@ -15,9 +15,9 @@
 
 namespace utility {
 
-// Runs `work`, turning Stopped, WorkError, DosError and a lack of memory
-// into the outcome and message of `result`. `stopped` is the message for
-// Stopped.
+// Runs `work`, turning Stopped, WorkError, DosError (named after its file
+// when it names one) and a lack of memory into the outcome and message of
+// `result`. `stopped` is the message for Stopped.
 void runGuarded(WorkResult& result, const std::string& stopped, const std::function<void()>& work);
 
 // Takes the catalogue's lock without waiting; false (with the result Busy)

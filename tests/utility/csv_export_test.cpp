@@ -82,7 +82,7 @@ TEST(CsvExport, AFailedExportLeavesTheOlderFile) {
   });
   utility::WorkResult r = utility::exportEntries(u.fs, file, false, u.options);
   EXPECT_EQ(r.outcome, utility::Outcome::Failed);
-  EXPECT_EQ(r.message, "FILE ERROR 72: DISK MEDIA ERROR");
+  EXPECT_EQ(r.message, "STAMPS.DAT: FILE ERROR 72: DISK MEDIA ERROR");
   EXPECT_EQ(testing_support::readFile(file), "older");
   EXPECT_FALSE(std::filesystem::exists(u.dir() / "OUT.CSV.PART"));
   // Stopped by the user: the same.
