@@ -3,7 +3,9 @@
 //
 // The catalogue program's menu item 4 hands over to this program; leaving
 // its menu hands back to the catalogue program, found beside this program's
-// own file (else on PATH), which shows its menu again.
+// own file (else on PATH), which shows its menu again. A command ends with
+// the exit status of utility/exit_status.h; so does the menu when it cannot
+// run.
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,16 +24,35 @@
 #include "platform/file_size_signal.h"
 #include "platform/file_system.h"
 #include "platform/handover.h"
+#include "platform/stop_signals.h"
 #include "utility/command_line.h"
+#include "utility/command_progress.h"
 #include "utility_screens/utility_menu.h"
 
 namespace {
 
 constexpr const char* CatalogueProgram = "stamps";
+using utility::exitCode;
+using utility::ExitStatus;
 
 int usageError(const std::string& why) {
   std::cerr << "stamps-utility: " << why << "\n\n" << utility::UsageText;
-  return utility::ExitUsage;
+  return exitCode(ExitStatus::Usage);
+}
+
+// A command, with Ctrl+C and SIGTERM stopping its work as Esc does.
+int runCommand(const utility::CommandLine& line) {
+  platform::StopSignals stops;
+  const utility::Progress progress =
+      utility::commandProgress(stops, utility::holdPointFrom(platform::systemEnvironment()));
+  try {
+    platform::FileSystem fs;
+    return exitCode(
+        utility::runCommand(line, fs, utility::WorkOptions{}, std::cout, std::cerr, progress));
+  } catch (const std::exception& e) {
+    std::cerr << "stamps-utility: internal error: " << e.what() << "\n";
+    return exitCode(ExitStatus::NotDone);
+  }
 }
 
 // The menu on the terminal; then the hand-over to the catalogue program.
@@ -39,7 +60,7 @@ int runMenu() {
   if (!console::standardInputIsTerminal()) {
     std::cerr << "stamps-utility: standard input is not a terminal; start the menu in a terminal "
                  "window, or give a command (stamps-utility --help).\n";
-    return 1;
+    return exitCode(ExitStatus::NotDone);
   }
   console::Screen screen;
   std::optional<console::Terminal> terminal;
@@ -47,7 +68,7 @@ int runMenu() {
     terminal.emplace();
   } catch (const std::exception& e) {
     std::cerr << "stamps-utility: cannot use this terminal: " << e.what() << "\n";
-    return 1;
+    return exitCode(ExitStatus::NotDone);
   }
   console::TerminalKeySource keys(*terminal, screen);
   console::Keyboard keyboard(keys);
@@ -61,7 +82,7 @@ int runMenu() {
   } catch (const std::exception& e) {
     terminal->close(screen);
     std::cerr << "stamps-utility: internal error: " << e.what() << "\n";
-    return 70;
+    return exitCode(ExitStatus::NotDone);
   }
   terminal->close();
   const auto env = platform::systemEnvironment();
@@ -69,12 +90,12 @@ int runMenu() {
   if (!program) {
     std::cerr << "stamps-utility: the catalogue program " << CatalogueProgram
               << " was not found beside this program or on PATH.\n";
-    return 1;
+    return exitCode(ExitStatus::NotDone);
   }
   int error = platform::execProgram(*program);
   std::cerr << "stamps-utility: cannot start " << program->string() << ": " << std::strerror(error)
             << "\n";
-  return 1;
+  return exitCode(ExitStatus::NotDone);
 }
 
 }  // namespace
@@ -95,14 +116,11 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  if (!line->folder.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(line->folder, ec) || ::chdir(line->folder.c_str()) != 0) {
-      std::cerr << "stamps-utility: no folder " << line->folder << "\n";
-      return 1;
-    }
+  // The folder becomes the current one, so a relative FILE is read there.
+  if (!line->folder.empty() && ::chdir(line->folder.c_str()) != 0) {
+    std::cerr << "stamps-utility: " << line->folder << ": " << std::strerror(errno) << "\n";
+    return exitCode(ExitStatus::NotDone);
   }
   if (line->command == utility::Command::Menu) return runMenu();
-  platform::FileSystem fs;
-  return utility::runCommand(*line, fs, utility::WorkOptions{}, std::cout, std::cerr);
+  return runCommand(*line);
 }

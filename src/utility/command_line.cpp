@@ -40,9 +40,19 @@ const char* const UsageText =
     "             costs and quantities above the Collector level) by country, to\n"
     "             standard output or to FILE (CSV when it ends in .csv)\n"
     "\n"
-    "Work that writes is refused while the catalogue program has the catalogue\n"
-    "open. Exit status: 0 all is well, 1 the check found something or the work\n"
-    "failed (the reason on standard error), 2 wrong arguments.\n";
+    "A relative FILE is read or written relative to FOLDER. Work that writes is\n"
+    "refused while the catalogue program has the catalogue open. Ctrl+C or\n"
+    "SIGTERM stops the work as Esc does on the menu: the files stay as they were.\n"
+    "\n"
+    "Exit status (as fsck gives it; every failure is on standard error):\n"
+    "   0  nothing wrong\n"
+    "   1  the repair found damage and mended all of it\n"
+    "   4  damage found and not mended: the check found something, or the\n"
+    "      repair's second check still does\n"
+    "   8  the work could not be done: a file missing or unreadable, the\n"
+    "      catalogue in use, a full disk, a file or an import refused\n"
+    "  16  wrong arguments\n"
+    "  32  stopped by Ctrl+C or SIGTERM\n";
 
 namespace {
 
@@ -124,61 +134,67 @@ void writeLines(std::ostream& to, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) to << base::cp437ToUtf8(line) << "\n";
 }
 
+// A failure on standard error: "stamps-utility: " and the message, which
+// names the file it is about.
+void sayFailure(std::ostream& err, const std::string& message) {
+  err << "stamps-utility: " << base::cp437ToUtf8(message) << "\n";
+}
+
 // The summary to standard output, or to its file with the texts that are
 // not numbers on standard output.
-int runSummary(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
-               std::ostream& out, std::ostream& err) {
+ExitStatus runSummary(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
+                      std::ostream& out, std::ostream& err, const Progress& progress) {
   ValueSummary summary;
-  WorkResult result = summariseValues(fs, options, {}, &summary);
+  WorkResult result = summariseValues(fs, options, progress, &summary);
   if (result.outcome != Outcome::Done) {
-    err << "stamps-utility: " << base::cp437ToUtf8(result.message) << "\n";
-    return ExitFound;
+    sayFailure(err, result.message);
+    return exitStatusOf(result);
   }
   if (line.file.empty()) {
     writeLines(out, result.report);
-    return ExitAllWell;
+    return ExitStatus::AllWell;
   }
   try {
     writeSummary(summary, line.file, endsInCsv(line.file) ? SummaryFile::Csv : SummaryFile::Text);
-  } catch (const base::DosError& e) {
-    err << "stamps-utility: " << line.file << ": " << base::cp437ToUtf8(fileErrorText(e.number))
-        << "\n";
-    return ExitFound;
+  } catch (base::DosError& e) {
+    if (e.file.empty()) e.file = line.file;
+    sayFailure(err, fileErrorText(e));
+    return ExitStatus::NotDone;
   }
   out << base::cp437ToUtf8(result.message) << " WRITTEN TO " << line.file << ".\n";
   writeLines(out, unreadLines(summary));
-  return ExitAllWell;
+  return ExitStatus::AllWell;
 }
 
 }  // namespace
 
-int runCommand(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
-               std::ostream& out, std::ostream& err) {
+ExitStatus runCommand(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
+                      std::ostream& out, std::ostream& err, const Progress& progress) {
   WorkResult result;
   switch (line.command) {
     case Command::Check:
-      result = checkCatalogue(fs, options);
+      result = checkCatalogue(fs, options, progress);
       break;
     case Command::Repair:
-      result = repairCatalogue(fs, options);
+      result = repairCatalogue(fs, options, progress);
       break;
     case Command::Rebuild:
-      result = rebuildIndexes(fs, options);
+      result = rebuildIndexes(fs, options, progress);
       break;
     case Command::IndexOn:
     case Command::IndexOff:
-      result = switchIndexes(fs, line.command == Command::IndexOn, options);
+      result = switchIndexes(fs, line.command == Command::IndexOn, options, progress);
       break;
     case Command::Export:
-      result = exportEntries(fs, line.file, line.withDeleted, options);
+      result = exportEntries(fs, line.file, line.withDeleted, options, progress);
       break;
     case Command::Import:
-      result = importEntries(fs, line.file, options);
+      result = importEntries(fs, line.file, options, progress);
       break;
     case Command::Summary:
-      return runSummary(line, fs, options, out, err);
+      return runSummary(line, fs, options, out, err, progress);
     default:
-      return ExitUsage;
+      return ExitStatus::Usage;
   }
   if (result.outcome != Outcome::Done) {
     // An import's refusal lists its failing rows; they go with the reason.
@@ -187,15 +203,13 @@ int runCommand(const CommandLine& line, platform::FileSystem& fs, const WorkOpti
       if (!lines.empty() && lines.back() == result.message) lines.pop_back();
       writeLines(err, lines);
     }
-    err << "stamps-utility: " << base::cp437ToUtf8(result.message) << "\n";
-    return ExitFound;
-  }
-  if (result.report.empty()) {
+    sayFailure(err, result.message);
+  } else if (result.report.empty()) {
     out << base::cp437ToUtf8(result.message) << "\n";
-    return ExitAllWell;
+  } else {
+    writeLines(out, result.report);
   }
-  writeLines(out, result.report);
-  return result.findings.empty() ? ExitAllWell : ExitFound;
+  return exitStatusOf(result);
 }
 
 }  // namespace utility

@@ -77,6 +77,7 @@ WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
     try {
       opening = runCheck(fs, c, options, progress, result.findings);
     } catch (const Stopped&) {
+      result.checkStopped = true;
       result.report = repairReport(c, result, "CHECK STOPPED");
       result.message = "REPAIRED; THE SECOND CHECK WAS STOPPED.";
       return;

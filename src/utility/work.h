@@ -58,6 +58,7 @@ struct WorkResult {
   std::vector<std::string> report;  // check and repair: the report, line by line
   Findings findings;                // check, and the repair's second check
   Findings mended;                  // repair: what it found and mended
+  bool checkStopped = false;        // repair: its second check was stopped
   std::filesystem::path backupFolder;
   std::array<std::uint64_t, 3> keys{};  // keys written to each index
   std::uint64_t entries = 0;            // export and import: the entries written

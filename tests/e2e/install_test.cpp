@@ -97,13 +97,15 @@ TEST_F(Installed, TheManualPagesRenderWithoutWarnings) {
   }
 }
 
-// Every environment variable the programs read is in the catalogue's page.
+// Every environment variable the programs read is in their manual pages.
 TEST_F(Installed, TheManualNamesEveryVariableTheProgramsRead) {
   const std::string source = STAMPS_SOURCE_DIR;
   const ShellResult named =
       runShell("grep -rhoE '\"(STAMPS_[A-Z_]+|NO_COLOR)\"' " + quoted(source + "/src") + " " +
                quoted(source + "/app") + " | tr -d '\"' | sort -u");
-  const std::string page = testing_support::readFile(root() / "share/man/man1/stamps.1");
+  std::string page;  // the three pages: a variable of one program only is in its own
+  for (const char* program : kPrograms)
+    page += testing_support::readFile(root() / "share/man/man1" / (std::string(program) + ".1"));
   std::istringstream variables(named.out);
   int count = 0;
   for (std::string variable; std::getline(variables, variable); ++count)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "e2e/utility_catalogue.h"
 #include "support/read_all.h"
 
 namespace e2e {
@@ -45,22 +46,6 @@ Result utility(const std::string& dir, const std::string& args) {
   Result r = run("cd '" + dir + "' && '" + kUtility + "' " + args + " </dev/null 2>'" + err + "'");
   r.err = testing_support::readFile(err);
   return r;
-}
-
-// Record 1 of a new catalogue: one saved entry, chained to itself, and a
-// header that counts it.
-void storeOneEntry(const std::string& dir, double count) {
-  std::string record(136, ' ');
-  record.replace(0, 6, "FRANCE");
-  record.replace(106, 4, std::string("\0\0\0\x81", 4));  // next entry 1
-  record.replace(110, 4, std::string(4, '\0'));
-  record.replace(114, 4, std::string("\0\0\0\x81", 4));  // previous entry 1
-  record.replace(134, 2, std::string("\x02\0", 2));
-  std::ofstream(dir + "/STAMPS.DAT", std::ios::binary) << record;
-  std::string header(17 * 5, '\0');
-  header[17 * 0 + 9] = static_cast<char>(count == 1 ? 0x81 : 0x82);  // MBF double 1 or 2
-  header.replace(17 * 4 + 2, 8, std::string("\0\0\0\x81    ", 8));   // last entry 1
-  std::ofstream(dir + "/STAMPS.MDR", std::ios::binary) << header;
 }
 
 TEST(UtilityHandOver, MenuItem4ReachesTheUtilitiesAndF10ComesBack) {
@@ -101,24 +86,24 @@ TEST(UtilityCommandLine, ExitStatusTellsAScriptHowItWent) {
   EXPECT_EQ(version.out.rfind("stamps-utility ", 0), 0u);
   for (std::string bad : {"bogus", "index", "index up", "--colour", "check extra", "--dir"}) {
     Result r = utility(d, bad);
-    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.status, 16) << bad;
     EXPECT_NE(r.err.find("Usage: stamps-utility"), std::string::npos) << bad;
   }
   Result menu = utility(d, "");
-  EXPECT_EQ(menu.status, 1);
+  EXPECT_EQ(menu.status, 8);
   EXPECT_NE(menu.err.find("standard input is not a terminal"), std::string::npos);
   Result noFolder = utility(d, "--dir " + d + "/none check");
-  EXPECT_EQ(noFolder.status, 1);
-  EXPECT_NE(noFolder.err.find("no folder"), std::string::npos);
+  EXPECT_EQ(noFolder.status, 8);
+  EXPECT_EQ(noFolder.err, "stamps-utility: " + d + "/none: No such file or directory\n");
 
   storeOneEntry(d, 2);  // the count says 2, the file holds 1 entry
   Result found = utility("/", "--dir '" + d + "' check");
-  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.status, 4);
   EXPECT_NE(found.out.find("ENTRY COUNT IS 2, THE LAST RECORD IN USE IS ENTRY 1"),
             std::string::npos)
       << found.out;
   Result repaired = utility(d, "repair");
-  EXPECT_EQ(repaired.status, 0) << repaired.out << repaired.err;
+  EXPECT_EQ(repaired.status, 1) << repaired.out << repaired.err;
   EXPECT_NE(repaired.out.find("NOTHING FOUND: THE CATALOG IS IN ORDER."), std::string::npos);
   EXPECT_EQ(utility(d, "check").status, 0);
   Result on = utility(d, "index on");
@@ -128,7 +113,7 @@ TEST(UtilityCommandLine, ExitStatusTellsAScriptHowItWent) {
   EXPECT_EQ(utility(d, "check").status, 0);
   std::filesystem::remove(dir.path() / "STAMPS03.NDX");
   Result missing = utility(d, "check");
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 4);
   EXPECT_NE(missing.out.find("INDEX STAMPS03 (DENOMINATION): THE FILE IS MISSING"),
             std::string::npos);
   EXPECT_EQ(utility(d, "index off").status, 0);
@@ -145,7 +130,7 @@ TEST(UtilityCommandLine, AFileSizeLimitIsAFullDiskNotAKill) {
   // No file may grow at all, so the messages go to the pipe.
   Result out =
       run("ulimit -f 0; cd '" + d + "' && '" + kUtility + "' export all.csv </dev/null 2>&1");
-  EXPECT_EQ(out.status, 1) << out.out;
+  EXPECT_EQ(out.status, 8) << out.out;
   EXPECT_NE(out.out.find("FILE ERROR 61: THE DISK IS FULL"), std::string::npos) << out.out;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "all.csv"));
 }
@@ -176,13 +161,13 @@ TEST(UtilityCommandLine, ExportImportAndSummary) {
   EXPECT_TRUE(std::filesystem::exists(other.path() / "sum.csv"));
   std::ofstream(other.path() / "bad.csv") << "COUNTRY\nA COUNTRY FAR TOO LONG\n";
   Result refused = utility(other.path().string(), "import bad.csv");
-  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.status, 8);
   EXPECT_EQ(refused.out, "");
   EXPECT_NE(refused.err.find("LINE 2: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15\n"),
             std::string::npos)
       << refused.err;
-  EXPECT_EQ(utility(d, "export").status, 2);
-  EXPECT_EQ(utility(d, "import a.csv --deleted").status, 2);
+  EXPECT_EQ(utility(d, "export").status, 16);
+  EXPECT_EQ(utility(d, "import a.csv --deleted").status, 16);
 }
 
 TEST(UtilityCommandLine, WritingWorkIsRefusedWhileTheCatalogueRuns) {
@@ -191,7 +176,7 @@ TEST(UtilityCommandLine, WritingWorkIsRefusedWhileTheCatalogueRuns) {
   TmuxSession s(std::vector<std::string>{kStamps});
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   Result busy = utility(s.directory(), "rebuild");
-  EXPECT_EQ(busy.status, 1);
+  EXPECT_EQ(busy.status, 8);
   EXPECT_EQ(busy.err,
             "stamps-utility: THE CATALOG STAMPS IS IN USE BY ANOTHER PROGRAM. LEAVE IT THERE AND "
             "TRY AGAIN.\n");

@@ -10,6 +10,7 @@ namespace utility_test {
 namespace {
 
 using utility::Command;
+using utility::ExitStatus;
 
 TEST(CommandLine, ArgumentsAndWhatTheyMean) {
   struct Case {
@@ -74,10 +75,12 @@ TEST(CommandLine, ExportAndImportSayHowTheyWentWithTheExitStatus) {
   testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
   std::ostringstream out, err;
   const std::string csv = (u.dir() / "out.csv").string();
-  EXPECT_EQ(utility::runCommand({Command::Export, {}, csv, false}, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand({Command::Export, {}, csv, false}, u.fs, u.options, out, err),
+            ExitStatus::AllWell);
   EXPECT_EQ(out.str(), "EXPORTED 2 ENTRIES TO out.csv.\n");
   out.str("");
-  EXPECT_EQ(utility::runCommand({Command::Import, {}, csv, false}, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand({Command::Import, {}, csv, false}, u.fs, u.options, out, err),
+            ExitStatus::AllWell);
   EXPECT_NE(out.str().find("IMPORTED 2 ENTRIES, NUMBERED 3 TO 4 (0 WITH MEMOS, 0 DELETED).\n"),
             std::string::npos)
       << out.str();
@@ -87,7 +90,7 @@ TEST(CommandLine, ExportAndImportSayHowTheyWentWithTheExitStatus) {
   out.str("");
   EXPECT_EQ(utility::runCommand({Command::Import, {}, (u.dir() / "bad.csv").string(), false}, u.fs,
                                 u.options, out, err),
-            1);
+            ExitStatus::NotDone);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
             "IMPORT OF bad.csv INTO CATALOG STAMPS\n"
@@ -99,7 +102,8 @@ TEST(CommandLine, ReportsGoToStandardOutputAndFailuresToStandardError) {
   UtilityCatalogue u;
   testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
   std::ostringstream out, err;
-  EXPECT_EQ(utility::runCommand({Command::Check, {}, {}, false}, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand({Command::Check, {}, {}, false}, u.fs, u.options, out, err),
+            ExitStatus::AllWell);
   EXPECT_EQ(out.str(),
             "CHECK OF CATALOG STAMPS: 2 RECORDS (2 SAVED, 0 DELETED), LEVEL COLLECTOR\n"
             "THE INDEXES ARE OFF, SO THEIR FILES ARE NOT CHECKED.\n"
@@ -112,13 +116,15 @@ TEST(CommandLine, ReportsGoToStandardOutputAndFailuresToStandardError) {
                 "GYPTEN");
   u.setMain(2, r);
   out.str("");
-  EXPECT_EQ(utility::runCommand({Command::IndexOn, {}, {}, false}, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand({Command::IndexOn, {}, {}, false}, u.fs, u.options, out, err),
+            ExitStatus::AllWell);
   EXPECT_EQ(out.str(), "INDEXES BUILT (2, 2 AND 2 KEYS). THE INDEX IS ON.\n");
   base::putText(r, 0, 15, "FRANCE");
   base::putWord(r, 134, 12);
   u.setMain(2, r);
   out.str("");
-  EXPECT_EQ(utility::runCommand({Command::Check, {}, {}, false}, u.fs, u.options, out, err), 1);
+  EXPECT_EQ(utility::runCommand({Command::Check, {}, {}, false}, u.fs, u.options, out, err),
+            ExitStatus::DamageLeft);
   EXPECT_NE(out.str().find("ENTRY 2: STATUS WORD IS 12;"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("ENTRY 2: THE COUNTRY INDEX HOLDS \"ÄGYPTEN   \" FOR IT, BUT THE "
                            "ENTRY HOLDS \"FRANCE    \""),
@@ -127,11 +133,36 @@ TEST(CommandLine, ReportsGoToStandardOutputAndFailuresToStandardError) {
   EXPECT_EQ(err.str(), "");
   u.program.run("1");  // the catalogue program holds the catalogue
   out.str("");
-  EXPECT_EQ(utility::runCommand({Command::Repair, {}, {}, false}, u.fs, u.options, out, err), 1);
+  EXPECT_EQ(utility::runCommand({Command::Repair, {}, {}, false}, u.fs, u.options, out, err),
+            ExitStatus::NotDone);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
             "stamps-utility: THE CATALOG STAMPS IS IN USE BY ANOTHER PROGRAM. LEAVE IT THERE AND "
             "TRY AGAIN.\n");
+}
+
+// A repair stopped in its second check has mended what it found, but what
+// is left is not known: a stop, not a mend, with the report on standard
+// output. The same work left alone mends all and says so.
+TEST(CommandLine, ARepairStoppedInItsSecondCheckIsAStop) {
+  for (bool stopAgain : {true, false}) {
+    SCOPED_TRACE(stopAgain ? "stopped in the second check" : "left alone");
+    UtilityCatalogue u;
+    u.makeBase();
+    testing_support::storeCountAndLevel(u.program, 2, 3);  // something to mend
+    bool mended = false;
+    const utility::Progress stopAfterMending = [&](const utility::ProgressStep& step) {
+      if (step.phase == utility::Phase::Mending) mended = true;
+      return !(stopAgain && mended && step.phase == utility::Phase::ReadingEntries);
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(utility::runCommand({Command::Repair, {}, {}, false}, u.fs, u.options, out, err,
+                                  stopAfterMending),
+              stopAgain ? ExitStatus::Stopped : ExitStatus::Mended);
+    EXPECT_TRUE(mended);
+    EXPECT_EQ(out.str().find("SECOND CHECK STOPPED") != std::string::npos, stopAgain) << out.str();
+    EXPECT_EQ(err.str(), "");
+  }
 }
 
 }  // namespace

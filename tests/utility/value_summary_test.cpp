@@ -89,7 +89,7 @@ TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {
   testing_support::storeCaption(u.program, 14, "PAID");
   std::ostringstream out, err;
   utility::CommandLine line{utility::Command::Summary, {}, (u.dir() / "sum.csv").string(), false};
-  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), utility::ExitStatus::AllWell);
   EXPECT_EQ(testing_support::readFile(u.dir() / "sum.csv").substr(0, 36),
             "COUNTRY,ENTRIES,VALUE,PAID,QUANTITY\r");
   EXPECT_EQ(out.str(), "SUMMARY OF 6 SAVED ENTRIES IN 5 COUNTRIES. WRITTEN TO " +
@@ -99,7 +99,7 @@ TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {
                            "ENTRY 3, GERMANY: VALUE \"N/A\" COUNTS AS 0.00\n"
                            "ENTRY 5, (NO COUNTRY): PAID \"x\" COUNTS AS 0.00\n");
   line.file = (u.dir() / "SUM.TXT").string();
-  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), utility::ExitStatus::AllWell);
   const std::string text = testing_support::readFile(u.dir() / "SUM.TXT");
   EXPECT_EQ(text.substr(0, 66),
             "VALUE SUMMARY OF CATALOG STAMPS, LEVEL ADVANCED: 6 SAVED ENTRIES\r\n");
@@ -108,7 +108,7 @@ TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {
   // To standard output, in UTF-8.
   out.str("");
   line.file.clear();
-  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), 0);
+  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), utility::ExitStatus::AllWell);
   EXPECT_NE(out.str().find("\n\xc3\x84GYPTEN "), std::string::npos);
   EXPECT_EQ(err.str(), "");
 }
