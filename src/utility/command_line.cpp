@@ -41,8 +41,9 @@ const char* const UsageText =
     "             standard output or to FILE (CSV when it ends in .csv)\n"
     "\n"
     "A relative FILE is read or written relative to FOLDER. Work that writes is\n"
-    "refused while the catalogue program has the catalogue open. Ctrl+C or\n"
-    "SIGTERM stops the work as Esc does on the menu: the files stay as they were.\n"
+    "refused while the catalogue program has the catalogue open. Ctrl+C, SIGTERM\n"
+    "or SIGHUP stops the work as Esc does on the menu: the files stay as they\n"
+    "were.\n"
     "\n"
     "Exit status (as fsck gives it; every failure is on standard error):\n"
     "   0  nothing wrong\n"
@@ -52,7 +53,7 @@ const char* const UsageText =
     "   8  the work could not be done: a file missing or unreadable, the\n"
     "      catalogue in use, a full disk, a file or an import refused\n"
     "  16  wrong arguments\n"
-    "  32  stopped by Ctrl+C or SIGTERM\n";
+    "  32  stopped by Ctrl+C, SIGTERM or SIGHUP\n";
 
 namespace {
 

@@ -10,8 +10,8 @@
 //                  the catalogue in use, a full disk, a refused target or
 //                  import; the reason is on standard error
 //  16  Usage       wrong arguments
-//  32  Stopped     stopped by the user (Ctrl+C or SIGTERM), the files left
-//                  as they were
+//  32  Stopped     stopped by the user (Ctrl+C, SIGTERM or SIGHUP), the
+//                  files left as they were
 #pragma once
 
 #include "utility/work.h"
