@@ -9,7 +9,9 @@
 #include <string>
 
 #include "base/dos_error.h"
+#include "base/cp437.h"
 #include "platform/fd_io.h"
+#include "utility/work_error.h"
 
 namespace utility {
 namespace {
@@ -19,22 +21,37 @@ constexpr std::size_t BufferBytes = 1 << 20;
 }  // namespace
 
 int anonymousFile(const std::filesystem::path& folder) {
-  std::string pattern = (folder / "STAMPS-SPILL-XXXXXX").string();
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  const std::filesystem::path in = folder.empty() ? std::filesystem::path(".") : folder;
+  int fd = ::open(in.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // EISDIR, EOPNOTSUPP or EINVAL: a file system (or kernel) without unnamed
+  // files; other errors (a missing folder, no room) come again below.
+  std::string pattern = (in / (std::string(SpillPrefix) + "XXXXXX")).string();
+  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) platform::failWithErrno();
   ::unlink(pattern.c_str());
   return fd;
 }
 
+void writeSpill(int fd, const std::filesystem::path& folder, const void* data, std::size_t size,
+                std::uint64_t offset) {
+  try {
+    platform::writeAllAt(fd, data, size, offset);
+  } catch (const base::DosError& e) {
+    throw WorkError("THE WORK'S SPILL SPACE IN " + base::utf8ToCp437(folder.string()) + ": " +
+                    fileErrorText(e.number));
+  }
+}
+
 SpillFile::SpillFile(const std::filesystem::path& folder)
-    : fd_(anonymousFile(folder)), buffer_(BufferBytes) {}
+    : fd_(anonymousFile(folder)), buffer_(BufferBytes), folder_(folder) {}
 
 SpillFile::~SpillFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 void SpillFile::flush() {
-  platform::writeAllAt(fd_, buffer_.data(), end_, offset_);
+  writeSpill(fd_, folder_, buffer_.data(), end_, offset_);
   offset_ += end_;
   end_ = 0;
 }
