@@ -2,10 +2,13 @@
 
 #include <system_error>
 
+#include "base/cp437.h"
+#include "base/dos_error.h"
 #include "catalog/levels.h"
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "index/ndx_names.h"
+#include "utility/work_error.h"
 
 namespace utility {
 namespace {
@@ -21,6 +24,16 @@ void openFile(platform::RecordFile& file, platform::FileSystem& fs, const std::s
 bool fileExists(const platform::FileSystem& fs, std::string_view dosName) {
   std::error_code ec;
   return std::filesystem::is_regular_file(fs.resolve(dosName), ec);
+}
+
+void requireCatalogue(const platform::FileSystem& fs, const CatalogueInUse& c) {
+  for (std::string_view name : {std::string_view(catalog::settings::FileName),
+                                std::string_view(c.files.mainFile)}) {
+    if (fileExists(fs, name)) continue;
+    throw WorkError(base::utf8ToCp437(fs.resolve(name).string()) + ": " +
+                    fileErrorText(base::err::FileNotFound) +
+                    ". NO CATALOG HERE, AND THE UTILITIES NEVER MAKE ONE.");
+  }
 }
 
 CatalogueInUse findCatalogueInUse(platform::FileSystem& fs) {

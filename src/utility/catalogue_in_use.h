@@ -31,6 +31,11 @@ struct CatalogueInUse {
 // Reads the settings file if there is one and derives the names.
 CatalogueInUse findCatalogueInUse(platform::FileSystem& fs);
 
+// A WorkError naming the file and where it was looked for when the settings
+// file or the main file of `c` is missing: the utilities never make a
+// catalogue, so work on a mistyped folder changes nothing there.
+void requireCatalogue(const platform::FileSystem& fs, const CatalogueInUse& c);
+
 // Whether the file of this DOS name exists.
 bool fileExists(const platform::FileSystem& fs, std::string_view dosName);
 

@@ -3,6 +3,7 @@
 #include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "base/dos_error.h"
+#include "utility/output_file.h"
 #include "utility/work_error.h"
 
 namespace utility {
@@ -83,7 +84,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         why = "--dir needs a folder";
         return std::nullopt;
       }
-    } else if (a.rfind("-", 0) == 0) {
+    } else if (a.rfind("-", 0) == 0 && a != StandardOutputName) {
       why = "unknown option '" + a + "'";
       return std::nullopt;
     } else {
@@ -125,7 +126,8 @@ void writeLines(std::ostream& to, const std::vector<std::string>& lines) {
 }
 
 // The summary to standard output, or to its file with the texts that are
-// not numbers on standard output.
+// not numbers on standard output ("-" as the file: the file's form on
+// standard output, what is said about it on standard error).
 int runSummary(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
                std::ostream& out, std::ostream& err) {
   ValueSummary summary;
@@ -138,15 +140,18 @@ int runSummary(const CommandLine& line, platform::FileSystem& fs, const WorkOpti
     writeLines(out, result.report);
     return ExitAllWell;
   }
-  try {
-    writeSummary(summary, line.file, endsInCsv(line.file) ? SummaryFile::Csv : SummaryFile::Text);
-  } catch (const base::DosError& e) {
-    err << "stamps-utility: " << line.file << ": " << base::cp437ToUtf8(fileErrorText(e.number))
-        << "\n";
+  out.flush();
+  WorkResult written =
+      writeSummaryFile(fs, summary, line.file,
+                       endsInCsv(line.file) ? SummaryFile::Csv : SummaryFile::Text,
+                       platform::TargetLinks::Follow);
+  if (written.outcome != Outcome::Done) {
+    err << "stamps-utility: " << line.file << ": " << base::cp437ToUtf8(written.message) << "\n";
     return ExitFound;
   }
-  out << base::cp437ToUtf8(result.message) << " WRITTEN TO " << line.file << ".\n";
-  writeLines(out, unreadLines(summary));
+  std::ostream& said = isStandardOutput(line.file) ? err : out;
+  said << base::cp437ToUtf8(result.message) << " WRITTEN TO " << line.file << ".\n";
+  writeLines(said, unreadLines(summary));
   return ExitAllWell;
 }
 
@@ -191,7 +196,9 @@ int runCommand(const CommandLine& line, platform::FileSystem& fs, const WorkOpti
     return ExitFound;
   }
   if (result.report.empty()) {
-    out << base::cp437ToUtf8(result.message) << "\n";
+    // An export to standard output leaves it to the CSV text alone.
+    const bool csvOnOutput = line.command == Command::Export && isStandardOutput(line.file);
+    (csvOnOutput ? err : out) << base::cp437ToUtf8(result.message) << "\n";
     return ExitAllWell;
   }
   writeLines(out, result.report);

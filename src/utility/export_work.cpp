@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "base/cp437.h"
@@ -17,6 +18,7 @@
 #include "utility/entry_csv.h"
 #include "utility/entry_rules.h"
 #include "utility/output_file.h"
+#include "utility/own_files.h"
 #include "utility/work.h"
 #include "utility/work_steps.h"
 
@@ -118,13 +120,20 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
   WorkResult result;
   runGuarded(result, "EXPORT STOPPED: NO FILE WAS WRITTEN.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
+    const bool toOutput = isStandardOutput(file);
+    if (!toOutput) refuseOwnFile(ownFiles(fs, c), file, "NOTHING WAS WRITTEN.");
     catalog::Catalog holder(fs);
     if (!takeReadLock(fs, holder, c, result)) return;
     CatalogueFiles files;
     files.open(fs, c, Access::Read);
     const bool secondPage = catalog::hasSecondPage(files.values.levelCode);
     const EntryCsvWriter writer(files.values.labels, secondPage);
-    OutputFile out(file);
+    std::optional<OutputFile> target;
+    if (toOutput)
+      target.emplace(platform::ReplacementFile::StandardOutput{});
+    else
+      target.emplace(file, platform::TargetLinks::Follow);
+    OutputFile& out = *target;
     writer.appendHeader(out.text());
 
     // The files are read here, in order; the rows are made on other threads
@@ -159,7 +168,9 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
     writeOut(0);
     out.commit();
     result.message = "EXPORTED " + entriesText(result.entries) + " TO " +
-                     base::utf8ToCp437(file.filename().string()) + ".";
+                     (toOutput ? std::string("STANDARD OUTPUT")
+                               : base::utf8ToCp437(file.filename().string())) +
+                     ".";
     if (deleted > 0) result.message += " " + std::to_string(deleted) + " OF THEM DELETED.";
     if (leftOut > 0)
       result.message += " LEFT OUT: " + std::to_string(leftOut) +

@@ -55,7 +55,7 @@ WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
   runGuarded(result, "STOPPED BEFORE ANYTHING WAS CHANGED.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
     catalog::Catalog holder(fs);
-    if (!takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return;
+    if (!takeWriteLock(fs, holder, c, result)) return;
     result.backupFolder = backUpCatalogue(fs, c, options.now(), progress);
 
     CatalogueFiles files;

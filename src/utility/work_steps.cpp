@@ -7,6 +7,7 @@
 #include "catalog/levels.h"
 #include "utility/index_build.h"
 #include "utility/index_check.h"
+#include "utility/leftover_files.h"
 #include "utility/work_error.h"
 
 namespace utility {
@@ -41,8 +42,16 @@ bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileL
 
 bool takeReadLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
                   WorkResult& result) {
-  return !fileExists(fs, c.files.mainFile) ||
-         takeLock(holder, c, platform::FileLock::Mode::Shared, result);
+  requireCatalogue(fs, c);
+  return takeLock(holder, c, platform::FileLock::Mode::Shared, result);
+}
+
+bool takeWriteLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
+                   WorkResult& result) {
+  requireCatalogue(fs, c);
+  if (!takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return false;
+  removeLeftoverFiles(fs, c);
+  return true;
 }
 
 SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,

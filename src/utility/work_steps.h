@@ -24,10 +24,13 @@ void runGuarded(WorkResult& result, const std::string& stopped, const std::funct
 // when another program holds it.
 bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileLock::Mode mode,
               WorkResult& result);
-// The shared lock of a job that only reads. A catalogue without a main file
-// has nothing to lock (and the lock would create the file): true at once.
+// The shared lock of a job that only reads, and the exclusive lock of one
+// that writes, which then removes what killed runs left (leftover_files.h).
+// Both first require the catalogue (a WorkError when there is none).
 bool takeReadLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
                   WorkResult& result);
+bool takeWriteLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
+                   WorkResult& result);
 
 // Sorting space beside the catalogue's main file.
 SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,

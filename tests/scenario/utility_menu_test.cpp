@@ -41,6 +41,7 @@ void storeSettings(UtilityProgram& p, int fg, int bg, bool indexOn) {
 TEST(UtilityMenu, ShowsTheCatalogueInTheCataloguesLook) {
   UtilityProgram p;
   testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(3), 3);
+  std::filesystem::remove(p.dir() / "CATSETUP.SET");
   EXPECT_FALSE(p.run(""));
   EXPECT_EQ(p.text(1, 1, 77), Bars18 + "    C A T A L O G   U T I L I T I E S    " + Bars18);
   EXPECT_EQ(p.text(3, 18, 47), " CATALOG [ STAMPS    ]  LEVEL [ ADVANCED     ] ");

@@ -250,7 +250,7 @@ TEST(CsvImport, ListsTheFirstFailingRowsAndCountsTheRest) {
             "LINE 3: \"YEAR\" HAS 7 CHARACTERS; THE FIELD HOLDS 6\n"
             "AND 1 MORE ROW THAT FAILS.\n"
             "NOTHING WAS IMPORTED: 3 OF 4 ROWS CANNOT BE STORED.\n");
-  EXPECT_FALSE(std::filesystem::exists(u.dir() / "STAMPS.DAT")) << "no file of the catalogue made";
+  EXPECT_EQ(u.size("STAMPS.DAT"), 0u) << "no record written";
 }
 
 TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {

@@ -71,8 +71,11 @@ struct EntryView {
 
 class UtilityCatalogue {
  public:
+  // A folder the catalogue program has started in once.
   UtilityCatalogue()
-      : fs(program.dir(), [](std::string_view) -> std::optional<std::string> { return {}; }) {}
+      : fs(program.dir(), [](std::string_view) -> std::optional<std::string> { return {}; }) {
+    testing_support::storeFreshCatalogue(program);
+  }
 
   CatalogueProgram program;
   platform::FileSystem fs;

@@ -76,12 +76,13 @@ TEST(ValueSummary, TheCollectorLevelSumsValuesOnly) {
   EXPECT_EQ(r.report.size(), 13u);
   // An empty catalogue: totals of nothing, as 0.00.
   UtilityCatalogue empty;
+  const auto before = filesIn(empty.dir());
   r = utility::summariseValues(empty.fs, empty.options);
   EXPECT_EQ(joined(r.report),
             "VALUE SUMMARY OF CATALOG STAMPS, LEVEL COLLECTOR: 0 SAVED ENTRIES\n\n"
             "COUNTRY           ENTRIES       VALUE\n"
             "TOTAL                   0        0.00\n");
-  EXPECT_FALSE(std::filesystem::exists(empty.dir() / "STAMPS.DAT")) << "it only reads";
+  EXPECT_EQ(filesIn(empty.dir()), before) << "it only reads";
 }
 
 TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {

@@ -130,12 +130,71 @@ TEST(Work, StoppedWorkLeavesEveryFileAsItWas) {
 
 TEST(Work, ACheckCreatesNoFile) {
   UtilityCatalogue u;
+  const auto before = filesIn(u.dir());
   utility::WorkResult r = u.check();
   EXPECT_TRUE(r.allWell()) << joined(r.report);
   EXPECT_EQ(r.report.front(),
             "CHECK OF CATALOG STAMPS: 0 RECORDS (0 SAVED, 0 DELETED), LEVEL COLLECTOR");
   EXPECT_EQ(r.report[1], "THE INDEXES ARE OFF, SO THEIR FILES ARE NOT CHECKED.");
-  EXPECT_TRUE(std::filesystem::is_empty(u.dir()));
+  EXPECT_EQ(filesIn(u.dir()), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(u.dir()), {}), 3);
+}
+
+// A mistyped folder (or one whose catalogue is gone) gets no catalogue made
+// in it: every work names the file it missed, with the folder it looked in,
+// and leaves the folder as it was.
+TEST(Work, NoWorkMakesACatalogueInAFolderWithoutOne) {
+  testing_support::TempDir elsewhere;
+  writeFile(elsewhere / "IN.CSV", "COUNTRY\r\nFRANCE\r\n");
+  struct Folder {
+    std::string name;
+    std::vector<std::string> files;
+    std::string missing;
+  };
+  const std::vector<Folder> folders = {
+      {"empty", {}, "CATSETUP.SET"},
+      {"no settings file", {"STAMPS.DAT", "STAMPS.MDR"}, "CATSETUP.SET"},
+      {"no main file", {"CATSETUP.SET", "STAMPS.MDR", "STAMPS01.NDX"}, "STAMPS.DAT"},
+  };
+  using Work = std::function<utility::WorkResult(UtilityCatalogue&)>;
+  const std::vector<std::pair<std::string, Work>> works = {
+      {"check", [](auto& u) { return u.check(); }},
+      {"repair", [](auto& u) { return u.repair(); }},
+      {"rebuild", [](auto& u) { return u.rebuild(); }},
+      {"index on", [](auto& u) { return u.indexes(true); }},
+      {"index off", [](auto& u) { return u.indexes(false); }},
+      {"export", [](auto& u) { return utility::exportEntries(u.fs, u.dir() / "OUT.CSV", false,
+                                                             u.options); }},
+      {"import",
+       [&](auto& u) { return utility::importEntries(u.fs, elsewhere / "IN.CSV", u.options); }},
+      {"summary", [](auto& u) { return utility::summariseValues(u.fs, u.options); }},
+      {"captions", [](auto& u) {
+         catalog::FieldLabels labels;
+         return utility::readCaptions(u.fs, labels);
+       }},
+      {"store captions", [](auto& u) {
+         return utility::storeCaptions(u.fs, catalog::FieldLabels::defaults());
+       }},
+  };
+  for (const Folder& f : folders) {
+    for (const auto& [name, work] : works) {
+      SCOPED_TRACE(f.name + ": " + name);
+      UtilityCatalogue u;
+      for (const auto& e : std::filesystem::directory_iterator(u.dir()))
+        std::filesystem::remove(e.path());
+      for (const std::string& file : f.files) writeFile(u.dir() / file, "");
+      const auto before = filesIn(u.dir());
+      utility::WorkResult r = work(u);
+      EXPECT_EQ(r.outcome, Outcome::Failed);
+      EXPECT_EQ(r.message, (u.dir() / f.missing).string() +
+                               ": FILE ERROR 53: FILE NOT FOUND. NO CATALOG HERE, AND THE "
+                               "UTILITIES NEVER MAKE ONE.");
+      EXPECT_EQ(filesIn(u.dir()), before);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(u.dir()), {}),
+                static_cast<long>(before.size()))
+          << "no backup folder either";
+    }
+  }
 }
 
 TEST(Work, IndexesOffKeepsTheFilesAndADigitInTheNameAllowsNone) {
@@ -151,6 +210,7 @@ TEST(Work, IndexesOffKeepsTheFilesAndADigitInTheNameAllowsNone) {
   base::Bytes rec1(22, 0);
   base::putText(rec1, 4, 14, "COINS2.DAT");
   u.program.writeRecord("CATSETUP.SET", 22, 1, rec1);
+  writeFile(u.dir() / "COINS2.DAT", "");
   for (auto r : {u.indexes(true), u.rebuild()}) {
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_EQ(r.message, "THE CATALOG NAME COINS2 HOLDS A DIGIT, SO IT CAN HAVE NO INDEXES.");
