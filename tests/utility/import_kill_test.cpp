@@ -4,8 +4,8 @@
 // new entry on disk is the one the whole import writes; no memo block in use
 // lies where the next memo would go; the index files open and pass their
 // check; no spill file is left; and the catalogue program's next save
-// leaves the chain whole. The
-// import runs in a child process that kills itself with SIGKILL there.
+// leaves the chain whole. The import runs in a child process that kills
+// itself with SIGKILL there.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
