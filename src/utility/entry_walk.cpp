@@ -72,7 +72,7 @@ void EntryWalk::checkMemo(std::uint32_t n, MainRecord& r, bool& changed) {
   const std::uint64_t block = memoBlockOf(r);
   if (block == 0) return;
   const std::uint64_t end = block + kBlock - 1;
-  const std::string where = entryPrefix(n) + "MEMO AT RECORD " + std::to_string(block);
+  const std::string where = entryPrefix(n) + "MEMO AT RECORD " + number(r.memoBlockStart());
   const std::string size = " (" + std::to_string(memoRecords_) + " RECORDS)";
   if (block > memoRecords_) {
     add(FindingKind::MemoPastEnd, n, where + " LIES PAST THE END OF THE MEMO FILE" + size);

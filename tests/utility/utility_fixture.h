@@ -171,7 +171,7 @@ class UtilityCatalogue {
     std::fill(v.mainText.begin() + 134, v.mainText.end(), 0);          // status
     v.secondPage = testing_support::storedSecond(program, n);
     float block = base::getMbfSingle(r, 110);
-    if (block >= 1) {
+    if (block >= 1 && block < 4e9f) {  // further out there is no record to hold text
       for (std::uint32_t i = 1; i <= 20; ++i) {
         std::string line = base::getText(
             program.record("STAMPS.MEM", 66, static_cast<std::uint32_t>(block) + i), 0, 66);
