@@ -19,6 +19,15 @@ void openFile(platform::RecordFile& file, platform::FileSystem& fs, const std::s
   file.open(fs, name, length);
 }
 
+// The length of an open file, 0 when it is not open.
+std::uint64_t bytesOf(const platform::FileSystem& fs, const platform::RecordFile& file,
+                      const std::string& name) {
+  if (!file.isOpen()) return 0;
+  std::error_code ec;
+  const std::uint64_t bytes = std::filesystem::file_size(fs.resolve(name), ec);
+  return ec ? 0 : bytes;
+}
+
 }  // namespace
 
 bool fileExists(const platform::FileSystem& fs, std::string_view dosName) {
@@ -68,13 +77,13 @@ void CatalogueFiles::open(platform::FileSystem& fs, const CatalogueInUse& c, Acc
   openFile(header, fs, c.files.headerFile, catalog::header::RecordLength, access);
   values = header.isOpen() ? catalog::readHeaderValues(header) : catalog::HeaderValues{};
   openFile(main, fs, c.files.mainFile, catalog::MainRecordLength, access);
-  std::error_code ec;
-  mainBytes = main.isOpen() ? std::filesystem::file_size(fs.resolve(c.files.mainFile), ec) : 0;
-  if (ec) mainBytes = 0;
+  mainBytes = bytesOf(fs, main, c.files.mainFile);
   if (catalog::hasSecondPage(values.levelCode))
     openFile(secondPage, fs, c.files.secondPageFile, catalog::SecondPageRecordLength, access);
+  secondPageBytes = bytesOf(fs, secondPage, c.files.secondPageFile);
   // Without a memo file no memo block can lie in one, so none is made.
   openFile(memo, fs, c.files.memoFile, catalog::memo::RecordLength, Access::Read);
+  memoBytes = bytesOf(fs, memo, c.files.memoFile);
 }
 
 void CatalogueFiles::close() noexcept {

@@ -55,7 +55,8 @@ enum class Access {
 struct CatalogueFiles {
   platform::RecordFile main, secondPage, header, memo;
   catalog::HeaderValues values;  // as the catalogue program reads them
-  std::uint64_t mainBytes = 0;   // the main file's length
+  std::uint64_t mainBytes = 0;   // the files' lengths, 0 for those not opened
+  std::uint64_t secondPageBytes = 0, memoBytes = 0;
 
   // Opens every file (the second-page file only when the level has one) and
   // reads the header values. DosErrors pass through.

@@ -8,6 +8,7 @@
 #include "utility/index_build.h"
 #include "utility/index_check.h"
 #include "utility/leftover_files.h"
+#include "utility/part_records.h"
 #include "utility/work_error.h"
 
 namespace utility {
@@ -97,6 +98,7 @@ std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const Wo
   KeySorters expected(space, 4);  // the fourth share reads an index back
   EntryWalk walk(files, findings, WalkMode::Check);
   passOverEntries(files, &walk, indexes ? KeyRule::Expected : KeyRule::None, &expected, progress);
+  checkPartRecords(files, findings);
   if (!c.hasIndexNames) {
     findings.note(noIndexNames(c));
   } else if (!c.settings.indexOn) {
@@ -104,6 +106,7 @@ std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const Wo
   } else {
     ndx::KeyIndex kit = makeKeyIndex(fs);
     checkIndexes(kit, c, files, expected, space, findings, progress);
+    checkIndexTails(fs, c, findings);
   }
   const WalkTotals& t = walk.totals();
   return "CHECK OF CATALOG " + c.displayName + ": " + std::to_string(t.records) + " RECORDS (" +

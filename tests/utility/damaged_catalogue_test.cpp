@@ -110,6 +110,22 @@ const std::vector<Damage>& damages() {
          std::ofstream(u.dir() / "STAMPS.DAT", std::ios::app | std::ios::binary) << "PART";
        },
        {{K::PartRecord, 7}, {K::EntryCount, 7}, {K::SecondPageShort, 7}}},
+      // Part records of the other files: completed with blanks, the memo
+      // file's making room for it before the free memo record.
+      {"MemoFileEndsInPartOfARecord",
+       [](UtilityCatalogue& u) {
+         std::ofstream(u.dir() / "STAMPS.MEM", std::ios::app | std::ios::binary) << "PART";
+       },
+       {{K::PartMemoRecord, 43}, {K::MemoPointer, 0}}},
+      {"SecondPageFileEndsInPartOfARecord",
+       [](UtilityCatalogue& u) { u.truncate("STAMPS.DA2", 5 * 174 + 10); },
+       {{K::PartSecondPage, 6}}},
+      {"IndexFileWithBytesPastItsLastBlock",
+       [](UtilityCatalogue& u) {
+         std::ofstream(u.dir() / "STAMPS02.NDX", std::ios::app | std::ios::binary)
+             << std::string(100, 'x');
+       },
+       {{K::IndexTail, 0}}},
       // A save cut after its first write: record 7 holds the new entry, but
       // entry 6 and the header still end the chain at 6.
       {"SaveCutAfterTheNewRecord",
@@ -216,6 +232,21 @@ TEST(DamagedCatalogue, ABackupCopiesASparseMemoFileSparsely) {
   EXPECT_EQ(static_cast<std::uintmax_t>(st.st_size), size);
   EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the copy takes the room of its data only";
   EXPECT_EQ(u.view(3).memo.front(), "FAR OUT");
+}
+
+// The bytes a part record has stay, and blanks (not zero bytes, which are no
+// text the catalogue program ever writes there) complete it.
+TEST(DamagedCatalogue, APartRecordIsCompletedWithBlanks) {
+  UtilityCatalogue u;
+  u.makeBase();
+  std::ofstream(u.dir() / "STAMPS.MEM", std::ios::app | std::ios::binary) << "PART";
+  u.truncate("STAMPS.DA2", 5 * 174 + 3);
+  ASSERT_TRUE(u.repair().allWell());
+  EXPECT_EQ(u.size("STAMPS.MEM"), 43u * 66);
+  EXPECT_EQ(base::getText(u.program.record("STAMPS.MEM", 66, 43), 0, 66),
+            "PART" + std::string(62, ' '));
+  EXPECT_EQ(base::getText(testing_support::storedSecond(u.program, 6), 0, 174),
+            "T6 " + std::string(171, ' '));
 }
 
 TEST(DamagedCatalogue, TheBaseCatalogueIsInOrder) {

@@ -169,7 +169,10 @@ class UtilityCatalogue {
     v.mainText = r;
     std::fill(v.mainText.begin() + 106, v.mainText.begin() + 118, 0);  // links, memo link
     std::fill(v.mainText.begin() + 134, v.mainText.end(), 0);          // status
+    // Zero bytes show as blanks on the form: a record completed with blanks
+    // looks the same.
     v.secondPage = testing_support::storedSecond(program, n);
+    std::replace(v.secondPage.begin(), v.secondPage.end(), std::uint8_t{0}, std::uint8_t{' '});
     float block = base::getMbfSingle(r, 110);
     if (block >= 1 && block < 4e9f) {  // further out there is no record to hold text
       for (std::uint32_t i = 1; i <= 20; ++i) {
