@@ -34,6 +34,11 @@ namespace platform {
 
 class RecordFile {
  public:
+  enum class OpenMode {
+    ReadWrite,  // created when missing; read-only when it may not be written
+    ReadOnly,   // only read: never created (missing raises 53), never written (70)
+  };
+
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -44,7 +49,8 @@ class RecordFile {
   // Closes the file if open, then opens (or creates) `dosName`; `fs` must
   // outlive the open file. On failure the file stays closed. A directory
   // missing from the path raises 76.
-  void open(FileSystem& fs, std::string_view dosName, std::size_t recordLength);
+  void open(FileSystem& fs, std::string_view dosName, std::size_t recordLength,
+            OpenMode mode = OpenMode::ReadWrite);
   // Closing a closed file does nothing; never throws (writes are never
   // buffered, so there is nothing left to fail).
   void close() noexcept;
@@ -95,6 +101,8 @@ class RecordFile {
     bool anyRead = false;
     base::Bytes record;  // a record read outside the window
   };
+  void adopt(FileSystem& fs, int fd, bool writable, std::size_t recordLength,
+             std::string_view dosName, const std::string& path);
   std::uint64_t offsetOf(std::uint32_t recordNumber) const;
   std::size_t wholeRecords(std::size_t bytes) const;
   bool inWindow(std::uint64_t offset) const;

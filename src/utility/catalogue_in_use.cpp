@@ -13,10 +13,15 @@
 namespace utility {
 namespace {
 
+// Reading work opens only what exists, for reading only; `create` says
+// whether writing work makes a missing file.
 void openFile(platform::RecordFile& file, platform::FileSystem& fs, const std::string& name,
-              std::size_t length, Access access) {
-  if (access == Access::Read && !fileExists(fs, name)) return;
-  file.open(fs, name, length);
+              std::size_t length, Access access, bool create = true) {
+  const bool reading = access == Access::Read;
+  if ((reading || !create) && !fileExists(fs, name)) return;
+  file.open(fs, name, length,
+            reading ? platform::RecordFile::OpenMode::ReadOnly
+                    : platform::RecordFile::OpenMode::ReadWrite);
 }
 
 // The length of an open file, 0 when it is not open.
@@ -50,7 +55,8 @@ CatalogueInUse findCatalogueInUse(platform::FileSystem& fs) {
   c.settings.catalogFileName = std::string(catalog::DefaultCatalogFileName);
   if (fileExists(fs, catalog::settings::FileName)) {
     platform::RecordFile settings;
-    settings.open(fs, catalog::settings::FileName, catalog::settings::RecordLength);
+    settings.open(fs, catalog::settings::FileName, catalog::settings::RecordLength,
+                  platform::RecordFile::OpenMode::ReadOnly);
     c.settings = catalog::readSettings(settings);
   }
   catalog::DerivedNames names = catalog::deriveFileSet(c.settings.catalogFileName);
@@ -82,7 +88,7 @@ void CatalogueFiles::open(platform::FileSystem& fs, const CatalogueInUse& c, Acc
     openFile(secondPage, fs, c.files.secondPageFile, catalog::SecondPageRecordLength, access);
   secondPageBytes = bytesOf(fs, secondPage, c.files.secondPageFile);
   // Without a memo file no memo block can lie in one, so none is made.
-  openFile(memo, fs, c.files.memoFile, catalog::memo::RecordLength, Access::Read);
+  openFile(memo, fs, c.files.memoFile, catalog::memo::RecordLength, access, false);
   memoBytes = bytesOf(fs, memo, c.files.memoFile);
 }
 

@@ -45,7 +45,8 @@ std::filesystem::path indexPath(const platform::FileSystem& fs, const CatalogueI
                                 catalog::IndexKind k, std::string_view extension = ".NDX");
 
 enum class Access {
-  Read,       // only files that exist are opened; nothing is created
+  Read,       // only files that exist are opened, for reading only; nothing is
+              // created, and no write access is needed anywhere
   ReadWrite,  // missing files are created empty, as the catalogue program does
               // (the memo file excepted: only a memo command makes one)
 };

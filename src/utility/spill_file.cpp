@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "base/dos_error.h"
 #include "base/cp437.h"
@@ -20,16 +21,37 @@ constexpr std::size_t BufferBytes = 1 << 20;
 
 }  // namespace
 
-int anonymousFile(const std::filesystem::path& folder) {
-  const std::filesystem::path in = folder.empty() ? std::filesystem::path(".") : folder;
-  int fd = ::open(in.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+namespace {
+
+// An unnamed file in `folder`, or one named there only for a moment; -1
+// with errno when the folder takes neither.
+int spillIn(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   // EISDIR, EOPNOTSUPP or EINVAL: a file system (or kernel) without unnamed
   // files; other errors (a missing folder, no room) come again below.
-  std::string pattern = (in / (std::string(SpillPrefix) + "XXXXXX")).string();
+  std::string pattern = (folder / (std::string(SpillPrefix) + "XXXXXX")).string();
   fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(pattern.c_str());
+  return fd;
+}
+
+bool mayNotWrite(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+}  // namespace
+
+int anonymousFile(std::filesystem::path& folder) {
+  if (folder.empty()) folder = ".";
+  int fd = spillIn(folder);
+  // A folder that may not be written (a catalogue only read, on a read-only
+  // disk): the system's folder for temporary files takes the spill.
+  if (fd < 0 && mayNotWrite(errno)) {
+    std::error_code ec;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+    if (!ec) fd = spillIn(temporary);
+    if (fd >= 0) folder = temporary;
+  }
   if (fd < 0) platform::failWithErrno();
-  ::unlink(pattern.c_str());
   return fd;
 }
 
@@ -44,7 +66,9 @@ void writeSpill(int fd, const std::filesystem::path& folder, const void* data, s
 }
 
 SpillFile::SpillFile(const std::filesystem::path& folder)
-    : fd_(anonymousFile(folder)), buffer_(BufferBytes), folder_(folder) {}
+    : buffer_(BufferBytes), folder_(folder) {
+  fd_ = anonymousFile(folder_);
+}
 
 SpillFile::~SpillFile() {
   if (fd_ >= 0) ::close(fd_);

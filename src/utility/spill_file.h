@@ -6,7 +6,10 @@
 // any moment, and its room on the disk is freed when it is closed. Where the
 // file system cannot, it is made at a fresh name (STAMPS-SPILL-xxxxxx) and
 // removed from the folder at once; one a kill left in that moment is
-// removed by the next writing work (leftover_files.h). A file that cannot
+// removed by the next writing work (leftover_files.h). A folder that may
+// not be written leaves the spill to the system's folder for temporary
+// files (TMPDIR, else /tmp), so work that only reads needs no write access
+// beside the catalogue. A file that cannot
 // be made raises the DosError of its errno; a write that fails (a full
 // disk) raises a WorkError that names the spill space, not the work's own
 // files.
@@ -24,9 +27,9 @@ namespace utility {
 // letters and digits.
 inline constexpr std::string_view SpillPrefix = "STAMPS-SPILL-";
 
-// A descriptor of such a file, open for reading and writing; the caller
-// closes it.
-int anonymousFile(const std::filesystem::path& folder);
+// A descriptor of such a file in `folder`, open for reading and writing;
+// the caller closes it. On return `folder` is where it went.
+int anonymousFile(std::filesystem::path& folder);
 // Writes `size` bytes at `offset` of the spill file `fd` in `folder`; a
 // failure is a WorkError naming the spill space.
 void writeSpill(int fd, const std::filesystem::path& folder, const void* data, std::size_t size,
@@ -53,7 +56,7 @@ class SpillFile {
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;  // in the buffer
   std::uint64_t offset_ = 0;      // of the file, where the buffer goes or came from
-  std::filesystem::path folder_;
+  std::filesystem::path folder_;  // where the file went
 };
 
 }  // namespace utility
