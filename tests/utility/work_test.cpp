@@ -77,6 +77,48 @@ TEST(Work, WritingWorkIsRefusedWhileTheCatalogueIsOpen) {
   EXPECT_EQ(u.rebuild().outcome, Outcome::Busy);
 }
 
+// The catalogue program started while an import holds the catalogue says
+// so and waits, before it reads the header or opens an index file; then it
+// works from the files the import left (a rebuild replaced every index
+// file), so its next save keeps the chain whole and lands in the new index.
+TEST(Work, TheCatalogueProgramWaitsForWritingWorkBeforeItReadsAFile) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(20));
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  std::string csv = "CATALOG #,COUNTRY\r\n";
+  for (int i = 0; i < 400; ++i) csv += "K" + std::to_string(i) + ",IMPORTED\r\n";
+  writeFile(u.dir() / "IN.CSV", csv);
+  // The import's lock, taken as the import takes it; the import runs while
+  // the catalogue program waits.
+  catalog::Catalog importing(u.fs);
+  importing.setFileSet(catalog::deriveFileSet("STAMPS.DAT").fileSet);
+  ASSERT_TRUE(importing.lock(platform::FileLock::Mode::Exclusive, false));
+  std::string waitLine;
+  utility::WorkResult imported;
+  u.program.onTicks = [&](int) {
+    if (!waitLine.empty()) return;
+    waitLine = u.program.row(25);
+    importing.unlock();
+    imported = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  };
+  ASSERT_TRUE(u.program.run("1NEW<Enter>LATE<Enter>D<Enter><Enter><Enter><Enter><F5><F10><Esc>"));
+  EXPECT_EQ(waitLine,
+            " THE UTILITIES PROGRAM IS WORKING ON THE CATALOG. PLEASE WAIT... (Esc LEAVES)   ");
+  ASSERT_EQ(imported.outcome, Outcome::Done) << imported.message;
+  EXPECT_NE(joined(imported.report).find("INDEXES REBUILT"), std::string::npos);
+  EXPECT_EQ(base::getText(u.main(421), 126, 8), "NEW     ");
+  utility::WorkResult r = u.check();
+  EXPECT_TRUE(r.allWell()) << joined(r.report);
+
+  // Esc while waiting leaves the program; nothing was read or written.
+  ASSERT_TRUE(importing.lock(platform::FileLock::Mode::Exclusive, false));
+  const auto before = filesIn(u.dir());
+  u.program.onTicks = {};
+  // Typed ahead, past the two keys the start-up passes over.
+  EXPECT_TRUE(u.program.run("<ahead:Esc><ahead:Esc><ahead:Esc>"));
+  EXPECT_EQ(filesIn(u.dir()), before);
+}
+
 TEST(Work, StoppedWorkLeavesEveryFileAsItWas) {
   struct Case {
     std::string name;

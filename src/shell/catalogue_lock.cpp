@@ -1,0 +1,25 @@
+#include "shell/catalogue_lock.h"
+
+#include "console/key.h"
+
+namespace shell {
+namespace {
+
+// About a quarter of a second between tries.
+constexpr int TicksBetweenTries = 4;
+
+}  // namespace
+
+CatalogueLock takeCatalogueLock(Context& ctx) {
+  using Mode = platform::FileLock::Mode;
+  if (ctx.catalog.lock(Mode::Shared, false)) return CatalogueLock::Taken;
+  ctx.screen.printAt(25, 1, UtilitiesWorkingLine);
+  while (true) {
+    ctx.keyboard.waitTicks(TicksBetweenTries);
+    while (const std::optional<console::Key> key = ctx.keyboard.poll())
+      if (key->is(console::keys::Esc)) return CatalogueLock::Left;
+    if (ctx.catalog.lock(Mode::Shared, false)) return CatalogueLock::TakenAtLast;
+  }
+}
+
+}  // namespace shell
