@@ -12,14 +12,18 @@ constexpr int TicksBetweenTries = 4;
 
 CatalogueLock takeCatalogueLock(Context& ctx) {
   using Mode = platform::FileLock::Mode;
-  if (ctx.catalog.lock(Mode::Shared, false)) return CatalogueLock::Taken;
-  ctx.screen.printAt(25, 1, UtilitiesWorkingLine);
-  while (true) {
-    ctx.keyboard.waitTicks(TicksBetweenTries);
-    while (const std::optional<console::Key> key = ctx.keyboard.poll())
-      if (key->is(console::keys::Esc)) return CatalogueLock::Left;
-    if (ctx.catalog.lock(Mode::Shared, false)) return CatalogueLock::TakenAtLast;
+  CatalogueLock taken = CatalogueLock::Taken;
+  if (!ctx.catalog.lock(Mode::Shared, false)) {
+    ctx.screen.printAt(25, 1, UtilitiesWorkingLine);
+    do {
+      ctx.keyboard.waitTicks(TicksBetweenTries);
+      while (const std::optional<console::Key> key = ctx.keyboard.poll())
+        if (key->is(console::keys::Esc)) return CatalogueLock::Left;
+    } while (!ctx.catalog.lock(Mode::Shared, false));
+    taken = CatalogueLock::TakenAtLast;
   }
+  ctx.catalog.markInUse();
+  return taken;
 }
 
 }  // namespace shell

@@ -6,7 +6,8 @@
 // header or open an index file that is about to be replaced, or its saves
 // would go into stale files. It shows at row 25, column 1
 //   " THE UTILITIES PROGRAM IS WORKING ON THE CATALOG. PLEASE WAIT... (Esc LEAVES) "
-// and tries again every few clock ticks; Esc leaves the program.
+// and tries again every few clock ticks; Esc leaves the program. Once held,
+// the lock marks the catalogue as open for a user (catalog.h).
 #pragma once
 
 #include <string_view>

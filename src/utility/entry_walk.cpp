@@ -195,7 +195,14 @@ void EntryWalk::finishFiles() {
 void EntryWalk::finishHeader() {
   const catalog::HeaderValues& v = files_.values;
   const std::uint32_t count = totals_.highestUsed;
-  const bool countWrong = static_cast<double>(v.entryCount) != count;
+  bool countWrong = static_cast<double>(v.entryCount) != count;
+  if (countWrong && countMayLag_ && !mending() && static_cast<double>(v.entryCount) < count) {
+    findings_.note("THE ENTRY COUNT (" + number(v.entryCount) +
+                   ") IS BEHIND THE LAST RECORD IN USE (ENTRY " + std::to_string(count) +
+                   "): THE CATALOG PROGRAM, WHICH HAS THE CATALOG OPEN, STORES IT WHEN ITS "
+                   "NEW-ENTRY SCREEN IS LEFT.");
+    countWrong = false;
+  }
   if (countWrong)
     add(FindingKind::EntryCount, count,
         "ENTRY COUNT IS " + number(v.entryCount) + ", THE LAST RECORD IN USE IS ENTRY " +

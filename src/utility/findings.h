@@ -62,6 +62,10 @@ class Findings {
   // working out a text that would not be shown).
   bool listsNext() const { return listed_.size() < limit_; }
   void addUnlisted(FindingKind kind) { ++counts_[static_cast<std::size_t>(kind)]; }
+  // Keeps only what a later look (`later`) found too: the listed findings
+  // it lists as well (by kind, entry and text), and of the others as many
+  // of each kind as the fewer of the two counted. The notes become its.
+  void keepCommon(const Findings& later);
 
   const std::vector<Finding>& listed() const { return listed_; }
   const std::vector<std::string>& notes() const { return notes_; }

@@ -90,13 +90,14 @@ std::string noIndexNames(const CatalogueInUse& c) {
 }
 
 std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
-                     const Progress& progress, Findings& findings) {
+                     const Progress& progress, Findings& findings, bool catalogueOpen) {
   CatalogueFiles files;
   files.open(fs, c, Access::Read);
   const bool indexes = c.hasIndexNames && c.settings.indexOn;
   const SortSpace space = sortSpace(fs, c, options);
   KeySorters expected(space, 4);  // the fourth share reads an index back
   EntryWalk walk(files, findings, WalkMode::Check);
+  if (catalogueOpen) walk.countMayLag();
   passOverEntries(files, &walk, indexes ? KeyRule::Expected : KeyRule::None, &expected, progress);
   checkPartRecords(files, findings);
   if (!c.hasIndexNames) {

@@ -38,9 +38,10 @@ SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
 
 // The whole check: entries, header, memo links, and (when in use) indexes,
 // into `findings`; returns the report's opening line. The caller holds the
-// lock it needs.
+// lock it needs. `catalogueOpen`: the catalogue program has the catalogue
+// open (an entry count it has yet to store is a note).
 std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
-                     const Progress& progress, Findings& findings);
+                     const Progress& progress, Findings& findings, bool catalogueOpen = false);
 
 // The report lines of a check: its opening line, notes, findings and total.
 std::vector<std::string> checkReport(const std::string& opening, const Findings& findings);
