@@ -41,9 +41,11 @@ const char* const UsageText =
     "             costs and quantities above the Collector level) by country, to\n"
     "             standard output or to FILE (CSV when it ends in .csv)\n"
     "\n"
-    "Work that writes is refused while the catalogue program has the catalogue\n"
-    "open. Exit status: 0 all is well, 1 the check found something or the work\n"
-    "failed (the reason on standard error), 2 wrong arguments.\n";
+    "FILE - is standard output for export and summary. No file of the catalogue\n"
+    "is ever a FILE, and no catalogue is made in a folder without one. Work that\n"
+    "writes is refused while the catalogue program has the catalogue open. Exit\n"
+    "status: 0 all is well, 1 the check found something or the work failed (the\n"
+    "reason on standard error), 2 wrong arguments.\n";
 
 namespace {
 

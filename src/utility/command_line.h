@@ -9,9 +9,11 @@
 // its report or outcome on standard output and its failures on standard
 // error, and exits 0 when all is well, 1 when a check (or a repair's second
 // check) found something or the work failed, 2 for a usage error. FILE is a
-// path of the host (relative to FOLDER once given); a summary goes to
-// standard output, or to FILE: a CSV file when its name ends in ".csv" (any
-// case), else a text file in the catalogue's report form.
+// path of the host (relative to FOLDER once given), "-" standard output for
+// export and summary (what is said about it then goes to standard error);
+// a summary goes to standard output, or to FILE: a CSV file when its name
+// ends in ".csv" (any case), else a text file in the catalogue's report
+// form.
 #pragma once
 
 #include <optional>
