@@ -19,8 +19,8 @@
 #include "catalog/file_names.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
-#include "platform/save_lock.h"
 #include "platform/record_file.h"
+#include "platform/save_lock.h"
 
 namespace catalog {
 

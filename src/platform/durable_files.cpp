@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -59,8 +58,7 @@ bool nextData(int in, off_t at, off_t size, off_t& start, off_t& end) {
 // Copies `in` into `out` stretch of data by stretch, leaving its holes holes
 // (a sparse file is copied sparsely, not as the zero bytes it reads as);
 // false when `onChunk` stopped it.
-bool copyData(int in, ReplacementFile& out,
-              const std::function<bool(std::uint64_t)>& onChunk) {
+bool copyData(int in, ReplacementFile& out, const std::function<bool(std::uint64_t)>& onChunk) {
   struct stat st {};
   if (::fstat(in, &st) != 0) failWithErrno();
   const off_t size = st.st_size;

@@ -41,8 +41,8 @@ bool fileExists(const platform::FileSystem& fs, std::string_view dosName) {
 }
 
 void requireCatalogue(const platform::FileSystem& fs, const CatalogueInUse& c) {
-  for (std::string_view name : {std::string_view(catalog::settings::FileName),
-                                std::string_view(c.files.mainFile)}) {
+  for (std::string_view name :
+       {std::string_view(catalog::settings::FileName), std::string_view(c.files.mainFile)}) {
     if (fileExists(fs, name)) continue;
     throw WorkError(base::utf8ToCp437(fs.resolve(name).string()) + ": " +
                     fileErrorText(base::err::FileNotFound) +

@@ -39,8 +39,9 @@ WorkResult checkCatalogue(platform::FileSystem& fs, const WorkOptions& options,
     open = open || catalogueOpen(fs, c);
     for (int look = 1; open && look < MostLooks && !result.findings.empty(); ++look) {
       platform::SaveLock saves;
-      const bool held = saves.open(fs.resolve(c.files.mainFile), platform::SaveLock::Side::Reading) &&
-                        saves.hold();
+      const bool held =
+          saves.open(fs.resolve(c.files.mainFile), platform::SaveLock::Side::Reading) &&
+          saves.hold();
       Findings again(options.findingsListed);
       opening = runCheck(fs, c, options, progress, again, open);
       if (held) {

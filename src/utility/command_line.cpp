@@ -143,10 +143,9 @@ int runSummary(const CommandLine& line, platform::FileSystem& fs, const WorkOpti
     return ExitAllWell;
   }
   out.flush();
-  WorkResult written =
-      writeSummaryFile(fs, summary, line.file,
-                       endsInCsv(line.file) ? SummaryFile::Csv : SummaryFile::Text,
-                       platform::TargetLinks::Follow);
+  WorkResult written = writeSummaryFile(fs, summary, line.file,
+                                        endsInCsv(line.file) ? SummaryFile::Csv : SummaryFile::Text,
+                                        platform::TargetLinks::Follow);
   if (written.outcome != Outcome::Done) {
     err << "stamps-utility: " << line.file << ": " << base::cp437ToUtf8(written.message) << "\n";
     return ExitFound;

@@ -167,10 +167,10 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
     }
     writeOut(0);
     out.commit();
-    result.message = "EXPORTED " + entriesText(result.entries) + " TO " +
-                     (toOutput ? std::string("STANDARD OUTPUT")
-                               : base::utf8ToCp437(file.filename().string())) +
-                     ".";
+    result.message =
+        "EXPORTED " + entriesText(result.entries) + " TO " +
+        (toOutput ? std::string("STANDARD OUTPUT") : base::utf8ToCp437(file.filename().string())) +
+        ".";
     if (deleted > 0) result.message += " " + std::to_string(deleted) + " OF THEM DELETED.";
     if (leftOut > 0)
       result.message += " LEFT OUT: " + std::to_string(leftOut) +

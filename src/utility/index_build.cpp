@@ -80,7 +80,8 @@ void NewIndexFiles::build(IndexKind k, KeySorter& sorted, const Progress& progre
   const std::size_t length = catalog::indexKeyLength(k);
   std::string key;
   KeyItem item;
-  const std::int16_t rc = kit_.buildSorted(handle, [&](std::string_view& out, std::uint32_t& record) {
+  std::int16_t rc = ndx::code::Ok;
+  rc = kit_.buildSorted(handle, [&](std::string_view& out, std::uint32_t& record) {
     if (!sorted.next(item)) return false;
     key = itemKey(item, length);
     out = key;

@@ -19,7 +19,6 @@ constexpr std::size_t kMinimumBudget = 64 * 1024;
 constexpr std::size_t kMinimumRunBuffer = 512;  // items
 constexpr std::uint64_t kMarkBits = 0xFF;
 
-
 void readAt(int fd, KeyItem* items, std::size_t count, std::uint64_t offset) {
   const std::size_t bytes = count * kItemBytes;
   if (platform::readAllAt(fd, items, bytes, offset * kItemBytes) != bytes)

@@ -20,8 +20,7 @@ constexpr std::size_t TagLength = 6;
 bool isTag(std::string_view s) {
   if (s.size() != TagLength) return false;
   for (char c : s)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-      return false;
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   return true;
 }
 
@@ -39,8 +38,8 @@ int removeLeftoverFiles(const platform::FileSystem& files, const CatalogueInUse&
   // index files beside the index files.
   std::vector<std::pair<fs::path, std::pair<std::string, std::string>>> patterns;
   try {
-    patterns.push_back({files.resolve(c.files.mainFile).parent_path(),
-                        {std::string(SpillPrefix), std::string()}});
+    patterns.push_back(
+        {files.resolve(c.files.mainFile).parent_path(), {std::string(SpillPrefix), std::string()}});
     if (c.hasIndexNames)
       for (catalog::IndexKind k : catalog::allIndexes) {
         const fs::path index = indexPath(files, c, k);

@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool sameFile(const fs::path& a, const fs::path& b) {
-  struct stat x {}, y {};
+  struct stat x {
+  }, y{};
   return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
          x.st_ino == y.st_ino;
 }
@@ -50,8 +51,8 @@ std::vector<OwnFile> ownFiles(const platform::FileSystem& fs, const CatalogueInU
     } catch (const base::DosError&) {
     }
   };
-  for (const std::string* name : {&c.files.mainFile, &c.files.secondPageFile, &c.files.headerFile,
-                                  &c.files.memoFile})
+  for (const std::string* name :
+       {&c.files.mainFile, &c.files.secondPageFile, &c.files.headerFile, &c.files.memoFile})
     add([&] { return fs.resolve(*name); });
   add([&] { return fs.resolve(catalog::settings::FileName); });
   if (c.hasIndexNames)

@@ -23,10 +23,10 @@ WorkResult writeSummaryFile(platform::FileSystem& fs, const ValueSummary& s,
     else
       out.emplace(file, links);
     writeSummary(s, *out, kind);
-    result.message = "SUMMARY WRITTEN TO " +
-                     (toOutput ? std::string("STANDARD OUTPUT")
-                               : base::utf8ToCp437(file.filename().string())) +
-                     ".";
+    result.message =
+        "SUMMARY WRITTEN TO " +
+        (toOutput ? std::string("STANDARD OUTPUT") : base::utf8ToCp437(file.filename().string())) +
+        ".";
   });
   return result;
 }

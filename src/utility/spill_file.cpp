@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "base/dos_error.h"
 #include "base/cp437.h"
+#include "base/dos_error.h"
 #include "platform/fd_io.h"
 #include "utility/work_error.h"
 
@@ -65,8 +65,7 @@ void writeSpill(int fd, const std::filesystem::path& folder, const void* data, s
   }
 }
 
-SpillFile::SpillFile(const std::filesystem::path& folder)
-    : buffer_(BufferBytes), folder_(folder) {
+SpillFile::SpillFile(const std::filesystem::path& folder) : buffer_(BufferBytes), folder_(folder) {
   fd_ = anonymousFile(folder_);
 }
 

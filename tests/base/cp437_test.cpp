@@ -1,9 +1,9 @@
 #include "base/cp437.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 namespace base {
 namespace {
@@ -43,13 +43,20 @@ TEST(Cp437, Utf8WithoutACodeOrMalformedBecomesAQuestionMark) {
 // past Unicode are refused as malformed.
 TEST(Cp437, OnlyTheShortestFormIsUtf8) {
   const std::vector<std::pair<std::string, std::optional<char32_t>>> cases = {
-      {"\xC0\xAF", std::nullopt},          {"\xC1\x81", std::nullopt},
-      {"\xE0\x80\xAF", std::nullopt},      {"\xF0\x80\x80\xAF", std::nullopt},
-      {"\xE0\x9F\xBF", std::nullopt},      {"\xED\xA0\x80", std::nullopt},
-      {"\xED\xBF\xBF", std::nullopt},      {"\xF4\x90\x80\x80", std::nullopt},
-      {"\xC2\x80", 0x80},                 {"\xC2\xA0", 0xA0},
-      {"\xE0\xA0\x80", 0x800},            {"\xED\x9F\xBF", 0xD7FF},
-      {"\xEE\x80\x80", 0xE000},           {"\xF0\x90\x80\x80", 0x10000},
+      {"\xC0\xAF", std::nullopt},
+      {"\xC1\x81", std::nullopt},
+      {"\xE0\x80\xAF", std::nullopt},
+      {"\xF0\x80\x80\xAF", std::nullopt},
+      {"\xE0\x9F\xBF", std::nullopt},
+      {"\xED\xA0\x80", std::nullopt},
+      {"\xED\xBF\xBF", std::nullopt},
+      {"\xF4\x90\x80\x80", std::nullopt},
+      {"\xC2\x80", 0x80},
+      {"\xC2\xA0", 0xA0},
+      {"\xE0\xA0\x80", 0x800},
+      {"\xED\x9F\xBF", 0xD7FF},
+      {"\xEE\x80\x80", 0xE000},
+      {"\xF0\x90\x80\x80", 0x10000},
       {"\xF4\x8F\xBF\xBF", 0x10FFFF},
   };
   for (const auto& [bytes, expected] : cases) {

@@ -41,8 +41,8 @@ TEST(CheckBeside, AReadOnlyCatalogueIsCheckedWithoutWriteAccess) {
   if (child == 0) {
     ::close(out[0]);
     // Permissions bind root only once it is someone else.
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 ||
-                             ::setuid(Nobody) != 0))
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
       _exit(3);
     const utility::WorkResult r = u.check();
     const std::string text = r.message + "\n" + joined(r.report);

@@ -230,11 +230,14 @@ TEST(CsvImport, OnlyRealUtf8AndANoBreakSpaceIsABlankInAMemo) {
 
   const std::string nbsp = "\xC2\xA0";
   const std::string sixty(60, 'W');
-  writeFile(u.dir() / "IN.CSV", "COUNTRY,MEMO\r\nA" + nbsp + "B,\"" + sixty + " ONE" + nbsp +
-                                    "TWO THREE\"\r\n");
+  writeFile(u.dir() / "IN.CSV",
+            "COUNTRY,MEMO\r\nA" + nbsp + "B,\"" + sixty + " ONE" + nbsp + "TWO THREE\"\r\n");
   r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
-  EXPECT_EQ(base::getText(u.main(1), 0, 15), "A\xFF" "B" + std::string(12, ' '));
+  EXPECT_EQ(base::getText(u.main(1), 0, 15),
+            "A\xFF"
+            "B" +
+                std::string(12, ' '));
   std::vector<std::string> memo(20);
   memo[0] = sixty + " ONE";
   memo[1] = "TWO THREE";

@@ -68,11 +68,10 @@ TEST(SpillSpace, WhatKilledRunsLeftIsRemovedByTheNextWritingWork) {
       {"rebuild", [](auto& u) { return u.rebuild(); }},
       {"index on", [](auto& u) { return u.indexes(true); }},
       {"index off", [](auto& u) { return u.indexes(false); }},
-      {"captions", [](auto& u) {
-         return utility::storeCaptions(u.fs, catalog::FieldLabels::defaults());
-       }},
-      {"import", [](auto& u) { return utility::importEntries(u.fs, u.dir() / "IN.CSV",
-                                                             u.options); }},
+      {"captions",
+       [](auto& u) { return utility::storeCaptions(u.fs, catalog::FieldLabels::defaults()); }},
+      {"import",
+       [](auto& u) { return utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options); }},
   };
   for (const auto& [name, work] : works) {
     SCOPED_TRACE(name);

@@ -205,18 +205,18 @@ TEST(Work, NoWorkMakesACatalogueInAFolderWithoutOne) {
       {"rebuild", [](auto& u) { return u.rebuild(); }},
       {"index on", [](auto& u) { return u.indexes(true); }},
       {"index off", [](auto& u) { return u.indexes(false); }},
-      {"export", [](auto& u) { return utility::exportEntries(u.fs, u.dir() / "OUT.CSV", false,
-                                                             u.options); }},
+      {"export",
+       [](auto& u) { return utility::exportEntries(u.fs, u.dir() / "OUT.CSV", false, u.options); }},
       {"import",
        [&](auto& u) { return utility::importEntries(u.fs, elsewhere / "IN.CSV", u.options); }},
       {"summary", [](auto& u) { return utility::summariseValues(u.fs, u.options); }},
-      {"captions", [](auto& u) {
+      {"captions",
+       [](auto& u) {
          catalog::FieldLabels labels;
          return utility::readCaptions(u.fs, labels);
        }},
-      {"store captions", [](auto& u) {
-         return utility::storeCaptions(u.fs, catalog::FieldLabels::defaults());
-       }},
+      {"store captions",
+       [](auto& u) { return utility::storeCaptions(u.fs, catalog::FieldLabels::defaults()); }},
   };
   for (const Folder& f : folders) {
     for (const auto& [name, work] : works) {

@@ -40,22 +40,22 @@ TEST(WrittenFiles, NoWorkWritesThroughALinkPlantedAtANameItWouldUse) {
   writeFile(outside / "IN.CSV", "COUNTRY\r\nFRANCE\r\nITALY\r\n");
   using Work = std::function<WorkResult(UtilityCatalogue&)>;
   const std::vector<std::pair<std::string, Work>> works = {
-      {"export", [](auto& u) { return utility::exportEntries(u.fs, u.dir() / "OUT.CSV", false,
-                                                             u.options); }},
-      {"summary", [](auto& u) { return summaryTo(u, u.dir() / "SUM.TXT",
-                                                 utility::SummaryFile::Text); }},
-      {"summary csv", [](auto& u) { return summaryTo(u, u.dir() / "SUM.CSV",
-                                                     utility::SummaryFile::Csv); }},
+      {"export",
+       [](auto& u) { return utility::exportEntries(u.fs, u.dir() / "OUT.CSV", false, u.options); }},
+      {"summary",
+       [](auto& u) { return summaryTo(u, u.dir() / "SUM.TXT", utility::SummaryFile::Text); }},
+      {"summary csv",
+       [](auto& u) { return summaryTo(u, u.dir() / "SUM.CSV", utility::SummaryFile::Csv); }},
       {"report", [](auto& u) { return utility::writeReportFile(u.fs, {"A LINE"}, "STAMPS.CHK"); }},
       {"rebuild", [](auto& u) { return u.rebuild(); }},
       {"index on", [](auto& u) { return u.indexes(true); }},
       {"repair", [](auto& u) { return u.repair(); }},
-      {"import", [&](auto& u) { return utility::importEntries(u.fs, outside / "IN.CSV",
-                                                             u.options); }},
+      {"import",
+       [&](auto& u) { return utility::importEntries(u.fs, outside / "IN.CSV", u.options); }},
   };
-  const std::vector<std::string> planted = {
-      "OUT.CSV.PART",  "SUM.TXT.PART",  "SUM.CSV.PART",  "STAMPS.CHK.PART",
-      "STAMPS01.NEW",  "STAMPS02.NEW",  "STAMPS03.NEW",  "STAMPS-BACKUP-" /* + time */};
+  const std::vector<std::string> planted = {"OUT.CSV.PART",    "SUM.TXT.PART",  "SUM.CSV.PART",
+                                            "STAMPS.CHK.PART", "STAMPS01.NEW",  "STAMPS02.NEW",
+                                            "STAMPS03.NEW",    "STAMPS-BACKUP-" /* + time */};
   for (const auto& [name, work] : works) {
     SCOPED_TRACE(name);
     UtilityCatalogue u;
