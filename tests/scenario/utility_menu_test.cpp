@@ -107,6 +107,23 @@ TEST(UtilityMenu, IndexesOnAndOffSayWhatTheyDidAndTheMenuFollows) {
   EXPECT_TRUE(std::filesystem::exists(p.dir() / "STAMPS02.NDX"));
 }
 
+// Started in a folder without a catalogue (not from the catalogue program),
+// the menu shows and its work makes nothing there: it names what is missing.
+TEST(UtilityMenu, InAFolderWithoutACatalogueTheWorkMakesNone) {
+  UtilityProgram p;
+  for (const auto& e : std::filesystem::directory_iterator(p.dir()))
+    std::filesystem::remove(e.path());
+  p.run("1<snap>x3<snap>x");
+  ASSERT_EQ(p.snapshots.size(), 2u);
+  for (const std::string& shown : p.snapshots) {
+    EXPECT_NE(shown.find("/CATSETUP.SET: FILE ERROR 53: FILE"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("NOT FOUND. NO CATALOG HERE, AND THE UTILITIES NEVER MAKE"),
+              std::string::npos)
+        << shown;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(p.dir()));
+}
+
 TEST(UtilityMenu, EscStopsARebuildAndTheIndexFilesStayAsTheyWere) {
   UtilityProgram p;
   testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(5000));
