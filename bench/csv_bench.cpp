@@ -62,6 +62,8 @@ void startCatalogue(const fs::path& dir, double count, float last, float memoNex
   platform::RecordFile settings;
   settings.open(files, catalog::settings::FileName, catalog::settings::RecordLength);
   catalog::storeIndexFlag(settings, true);
+  platform::RecordFile main;  // the main file, empty until entries come
+  main.open(files, "STAMPS.DAT", catalog::MainRecordLength);
 }
 
 // `count` saved entries, chained, with second pages; one in twenty has a

@@ -125,6 +125,10 @@ std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
     if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
     cp = cp << 6 | (byte(i + k) & 0x3F);
   }
+  // The shortest form only (C0 AF is no "/"), and no surrogate halves or
+  // numbers past Unicode: other forms are not UTF-8.
+  static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < Least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
   i += static_cast<std::size_t>(extra) + 1;
   return cp;
 }

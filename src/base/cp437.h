@@ -35,7 +35,9 @@ std::optional<Cp437Miss> strictUtf8ToCp437(std::string_view utf8, std::string& o
 // Appends the UTF-8 encoding of one code point.
 void appendUtf8(std::string& out, char32_t cp);
 // Decodes the UTF-8 character at `i` and moves `i` past it; nothing (and `i`
-// unchanged) for malformed or truncated UTF-8.
+// unchanged) for malformed or truncated UTF-8, a longer form than a
+// character's shortest (overlong), a surrogate half or a number past
+// U+10FFFF.
 std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i);
 
 }  // namespace base

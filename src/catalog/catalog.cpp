@@ -37,10 +37,18 @@ platform::RecordFile& Catalog::openMemo() {
 bool Catalog::lock(platform::FileLock::Mode mode, bool wait) {
   const auto path = fs_->resolve(fileSet_.mainFile);
   if (lock_.held() && lock_.mode() == mode && lock_.path() == path) return true;
+  saveLock_.close();
   return lock_.acquire(path, mode, wait);
 }
 
+void Catalog::markInUse() {
+  lock_.markInUse();
+  if (!saveLock_.isOpen() && lock_.held())
+    saveLock_.open(lock_.path(), platform::SaveLock::Side::Saving);  // none for a file not written
+}
+
 void Catalog::closeAll() noexcept {
+  saveLock_.close();
   lock_.release();
   settings_.close();
   header_.close();

@@ -20,6 +20,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
+#include "platform/save_lock.h"
 
 namespace catalog {
 
@@ -59,8 +60,31 @@ class Catalog {
   // program's lock conflicts. A main file that cannot be opened raises its
   // DosError.
   bool lock(platform::FileLock::Mode mode, bool wait);
-  void unlock() noexcept { lock_.release(); }
+  void unlock() noexcept {
+    saveLock_.close();
+    lock_.release();
+  }
   bool locked() const { return lock_.held(); }
+  // The catalogue program marks the catalogue it holds as open for a user
+  // (platform::FileLock::markInUse), so that the utilities' check can tell
+  // when a catalogue may change under it, and makes its saves ready to be
+  // waited for (saving(), below).
+  void markInUse();
+
+  // The writes of one save, as a unit that readers of the catalogue can
+  // wait for (platform/save_lock.h): held from the object's making (which
+  // may wait for such a reader) until it goes; nothing without the lock.
+  class Saving {
+   public:
+    explicit Saving(Catalog& c) : lock_(c.saveLock_) { lock_.hold(); }
+    ~Saving() { lock_.letGo(); }
+    Saving(const Saving&) = delete;
+    Saving& operator=(const Saving&) = delete;
+
+   private:
+    platform::SaveLock& lock_;
+  };
+  [[nodiscard]] Saving saving() { return Saving(*this); }
 
  private:
   platform::FileSystem* fs_;
@@ -71,6 +95,7 @@ class Catalog {
   platform::RecordFile secondPage_;
   platform::RecordFile memo_;
   platform::FileLock lock_;
+  platform::SaveLock saveLock_;  // open while the lock is held and marked
 };
 
 }  // namespace catalog

@@ -16,6 +16,9 @@ bool saveEntry(shell::Context& ctx, FormState& form) {
   s.formDrawn = false;
   s.secondPageDrawn = false;
   ctx.screen.printAt(25, 1, "   SAVING ENTRY " + std::string(30, ' '));
+  // One save, as readers of the catalogue see it: from its first write to
+  // its last key (an index failure's message is shown within).
+  const auto saving = ctx.catalog.saving();
 
   // A new entry's own record is written before any link to it (see
   // catalog/entry_chain.h): every cut leaves a chain the next save mends.

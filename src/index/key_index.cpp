@@ -63,7 +63,7 @@ IndexTree* KeyIndex::tree(int handle) const {
 std::int16_t KeyIndex::open(std::string_view name, int mode, int& handle, IndexInfo* info,
                             const CreateOptions* create) {
   handle = 0;
-  if (mode < 0 || mode > 3) return code::InvalidMode;
+  if (mode < 0 || mode > ReadOnlyMode) return code::InvalidMode;
   std::string normalized;
   if (std::int16_t rc = normalizeIndexName(name, normalized); rc != code::Ok) return rc;
   int slot = 0;
@@ -91,8 +91,9 @@ std::int16_t KeyIndex::openFile(const std::filesystem::path& path, int mode,
                                 const CreateOptions* create, std::unique_ptr<IndexTree>& out) {
   if (mode == 1 || mode == 2) return createFile(path, mode, *create, out);
   // No access-time updates: they cost a measurable share of every read.
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int access = mode == ReadOnlyMode ? O_RDONLY : O_RDWR;
+  int fd = ::open(path.c_str(), access | O_CLOEXEC | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), access | O_CLOEXEC);
   if (fd < 0) return codeOfErrno(errno, false);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -93,6 +93,7 @@ struct KeyIndexOptions {
 class KeyIndex {
  public:
   static constexpr int kMaxHandles = 25;
+  static constexpr int ReadOnlyMode = 4;
 
   explicit KeyIndex(NameResolver resolver = resolveHostName, KeyIndexOptions options = {});
   ~KeyIndex();  // closes every open index
@@ -101,11 +102,13 @@ class KeyIndex {
 
   // Opens `name` (see normalizeIndexName) in `mode`: 0 an existing index,
   // 1 a new one from `create` (80 when the file exists), 2 a new one over any
-  // existing file, 3 an existing one emptied. On success `handle` is 1 to 25
-  // and `info`, when given, describes the file. On failure `handle` is 0 and
-  // no file stays open: 2 file missing, 3 folder missing, 4 no free handle,
-  // 5 access denied, 102 bad name, 103 no `create` for modes 1 and 2,
-  // 117 mode outside 0 to 3, 120 header fails the layout checks.
+  // existing file, 3 an existing one emptied, 4 (ReadOnlyMode) an existing
+  // one for reading only (a change fails with a file error code). On
+  // success `handle` is 1 to 25 and `info`, when given, describes the file.
+  // On failure `handle` is 0 and no file stays open: 2 file missing,
+  // 3 folder missing, 4 no free handle, 5 access denied, 102 bad name,
+  // 103 no `create` for modes 1 and 2, 117 mode outside 0 to 4, 120 header
+  // fails the layout checks.
   std::int16_t open(std::string_view name, int mode, int& handle, IndexInfo* info = nullptr,
                     const CreateOptions* create = nullptr);
   // Closes the index and sets `handle` to 0; 104 (handle unchanged) when

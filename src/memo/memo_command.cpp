@@ -69,6 +69,7 @@ void memoCommand(Context& ctx, entries::FormState& form) {
   EditWindow(ctx.screen, ctx.keyboard, lines);
   ctx.screen.printAt(2, 30, " SAVING MEMO ");
 
+  const auto saving = ctx.catalog.saving();  // one save, as readers see it
   saveMemoBlock(memoFile, first, lines, entry.get(catalog::mainfield::catalogNumber), n);
   // The free pointer moves past a new block before the entry links to it: a
   // cut between the two leaves a block no one uses, never one that the next

@@ -1,8 +1,10 @@
 #include "platform/durable_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "base/dos_error.h"
 #include "platform/fd_io.h"
 #include "platform/file_system.h"
+#include "platform/replacement_file.h"
 
 namespace platform {
 namespace {
@@ -36,19 +39,45 @@ class Descriptor {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-// Copies the whole of `in` to `out`; false when `onChunk` stopped it.
-bool copyData(int in, int out, const std::function<bool(std::uint64_t)>& onChunk) {
-  std::vector<char> buffer(kChunk);
-  std::uint64_t copied = 0;
-  while (true) {
-    ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failWithErrno();
-    if (got == 0) return true;
-    writeAll(out, buffer.data(), static_cast<std::size_t>(got));
-    copied += static_cast<std::uint64_t>(got);
-    if (onChunk && !onChunk(copied)) return false;
+// The next stretch of `in` at or after `at` that holds data: [start, end).
+// False when only a hole (or nothing) follows. A file system that cannot
+// tell holes from data shows the whole file as data.
+bool nextData(int in, off_t at, off_t size, off_t& start, off_t& end) {
+  start = ::lseek(in, at, SEEK_DATA);
+  if (start < 0) {
+    if (errno == ENXIO) return false;
+    start = at;
+    end = size;
+    return at < size;
   }
+  end = ::lseek(in, start, SEEK_HOLE);
+  if (end < 0) end = size;
+  return true;
+}
+
+// Copies `in` into `out` stretch of data by stretch, leaving its holes holes
+// (a sparse file is copied sparsely, not as the zero bytes it reads as);
+// false when `onChunk` stopped it.
+bool copyData(int in, ReplacementFile& out, const std::function<bool(std::uint64_t)>& onChunk) {
+  struct stat st {};
+  if (::fstat(in, &st) != 0) failWithErrno();
+  const off_t size = st.st_size;
+  std::vector<char> buffer(kChunk);
+  off_t at = 0, start = 0, end = 0;
+  while (at < size && nextData(in, at, size, start, end)) {
+    for (at = start; at < end;) {
+      const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - at, kChunk));
+      const std::size_t got = readAllAt(in, buffer.data(), want, static_cast<std::uint64_t>(at));
+      if (got == 0) break;  // the file ended early
+      out.writeAt(buffer.data(), got, static_cast<std::uint64_t>(at));
+      at += static_cast<off_t>(got);
+      if (onChunk && !onChunk(static_cast<std::uint64_t>(at))) return false;
+    }
+    at = std::max(at, end);
+  }
+  out.setLength(static_cast<std::uint64_t>(size));
+  if (onChunk && !onChunk(static_cast<std::uint64_t>(size))) return false;
+  return true;
 }
 
 }  // namespace
@@ -71,19 +100,12 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::function<bool(std::uint64_t)>& onChunk) {
   Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  bool done = false;
-  {
-    Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    try {
-      done = copyData(in.get(), out.get(), onChunk);
-      if (done) out.sync();
-    } catch (...) {
-      ::unlink(to.c_str());
-      throw;
-    }
-  }
-  if (!done) ::unlink(to.c_str());
-  return done;
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) throw base::DosError(base::err::PathFileAccessError);
+  ReplacementFile out(to, TargetLinks::Replace);
+  if (!copyData(in.get(), out, onChunk)) return false;  // the new file goes with `out`
+  out.commit(true);
+  return true;
 }
 
 }  // namespace platform

@@ -22,10 +22,13 @@ void syncFolder(const std::filesystem::path& folder);
 // Renames `from` over `to` (same folder) and flushes the folder.
 void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Copies `from` into the new file `to` (which must not exist) in chunks and
-// flushes it; `onChunk` is told the bytes copied so far after each chunk and
-// may return false to stop, in which case the copy is removed and the call
-// returns false.
+// Copies `from` to the new file `to` (DosError 75 when something is there
+// already) in chunks, written at a fresh name beside `to`,
+// flushed and renamed into place (replacement_file.h; a link at `to` is
+// replaced, not followed). The holes of a sparse file stay holes, so the
+// copy takes no more room than the original. `onChunk` is told how far the
+// copy has come (a file offset) after each chunk and may return false to
+// stop, in which case nothing is left at `to` and the call returns false.
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::function<bool(std::uint64_t copied)>& onChunk = {});
 

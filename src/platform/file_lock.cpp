@@ -40,6 +40,35 @@ bool FileLock::acquire(const std::filesystem::path& path, Mode mode, bool wait) 
   return true;
 }
 
+namespace {
+
+struct flock firstByte(short type) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  return range;
+}
+
+}  // namespace
+
+bool FileLock::markInUse() {
+  if (fd_ < 0) return false;
+  struct flock range = firstByte(F_RDLCK);
+  return ::fcntl(fd_, F_OFD_SETLK, &range) == 0;
+}
+
+bool FileLock::inUse(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A write lock would conflict with any read lock: the one a mark holds.
+  struct flock range = firstByte(F_WRLCK);
+  const bool marked = ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+  ::close(fd);
+  return marked;
+}
+
 void FileLock::release() noexcept {
   if (fd_ >= 0) ::close(fd_);  // closing the only descriptor ends the lock
   fd_ = -1;

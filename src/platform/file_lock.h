@@ -31,6 +31,17 @@ class FileLock {
   bool acquire(const std::filesystem::path& path, Mode mode, bool wait);
   void release() noexcept;
 
+  // Marks the locked file as open for a user, until the lock ends: readers
+  // that hold the lock shared too (a check of the utilities program) can
+  // tell the catalogue program from one another by it. The mark is a read
+  // lock on the file's first byte through this lock's own descriptor
+  // (fcntl, open file description), which flock never sees. False when
+  // nothing is held or the file system has no such locks.
+  bool markInUse();
+  // Whether any FileLock, of this process or another, holds that mark on
+  // `path`; false when the file is missing or cannot be asked.
+  static bool inUse(const std::filesystem::path& path);
+
   bool held() const { return fd_ >= 0; }
   Mode mode() const { return mode_; }
   const std::filesystem::path& path() const { return path_; }

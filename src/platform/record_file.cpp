@@ -92,15 +92,23 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 
 RecordFile::~RecordFile() { close(); }
 
-void RecordFile::open(FileSystem& fs, std::string_view dosName, std::size_t recordLength) {
-  base::aboutFile(dosName, [&] { openNamed(fs, dosName, recordLength); });
+void RecordFile::open(FileSystem& fs, std::string_view dosName, std::size_t recordLength,
+                      OpenMode mode) {
+  base::aboutFile(dosName, [&] { openNamed(fs, dosName, recordLength, mode); });
 }
 
-void RecordFile::openNamed(FileSystem& fs, std::string_view dosName, std::size_t recordLength) {
+void RecordFile::openNamed(FileSystem& fs, std::string_view dosName, std::size_t recordLength,
+                           OpenMode mode) {
   if (recordLength == 0) throw std::invalid_argument("record length 0");
   close();
   fs.check(FileOp::Open, dosName);
   const std::string path = fs.resolve(dosName).string();
+  if (mode == OpenMode::ReadOnly) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) failWithErrno();
+    adopt(fs, fd, false, recordLength, dosName, path);
+    return;
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   bool writable = true;
   if (fd < 0 && mayNotWrite(errno)) {
@@ -114,6 +122,11 @@ void RecordFile::openNamed(FileSystem& fs, std::string_view dosName, std::size_t
     // With O_CREAT a missing entry can only be a missing directory.
     fail(errno == ENOENT ? base::err::PathNotFound : dosErrorOf(errno));
   }
+  adopt(fs, fd, writable, recordLength, dosName, path);
+}
+
+void RecordFile::adopt(FileSystem& fs, int fd, bool writable, std::size_t recordLength,
+                       std::string_view dosName, const std::string& path) {
   fs_ = &fs;
   fd_ = fd;
   writable_ = writable;

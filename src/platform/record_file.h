@@ -35,6 +35,11 @@ namespace platform {
 
 class RecordFile {
  public:
+  enum class OpenMode {
+    ReadWrite,  // created when missing; read-only when it may not be written
+    ReadOnly,   // only read: never created (missing raises 53), never written (70)
+  };
+
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -45,7 +50,8 @@ class RecordFile {
   // Closes the file if open, then opens (or creates) `dosName`; `fs` must
   // outlive the open file. On failure the file stays closed. A directory
   // missing from the path raises 76.
-  void open(FileSystem& fs, std::string_view dosName, std::size_t recordLength);
+  void open(FileSystem& fs, std::string_view dosName, std::size_t recordLength,
+            OpenMode mode = OpenMode::ReadWrite);
   // Closing a closed file does nothing; never throws (writes are never
   // buffered, so there is nothing left to fail).
   void close() noexcept;
@@ -98,10 +104,13 @@ class RecordFile {
   };
   // The work of open, view, readRun and writeRun, which name the file in the
   // DosErrors these raise.
-  void openNamed(FileSystem& fs, std::string_view dosName, std::size_t recordLength);
+  void openNamed(FileSystem& fs, std::string_view dosName, std::size_t recordLength,
+                 OpenMode mode);
   base::ByteView viewRecord(std::uint32_t recordNumber);
   void readRecords(std::uint32_t first, base::MutableBytes into);
   void writeRecords(std::uint32_t first, base::ByteView records);
+  void adopt(FileSystem& fs, int fd, bool writable, std::size_t recordLength,
+             std::string_view dosName, const std::string& path);
   std::uint64_t offsetOf(std::uint32_t recordNumber) const;
   std::size_t wholeRecords(std::size_t bytes) const;
   bool inWindow(std::uint64_t offset) const;

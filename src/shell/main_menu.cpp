@@ -115,7 +115,7 @@ bool runUtilities(Context& ctx) {
     if (ctx.terminal.suspend) ctx.terminal.suspend();
     int error = ctx.exec(*program);
     if (ctx.terminal.resume) ctx.terminal.resume();
-    if (locked) ctx.catalog.lock(platform::FileLock::Mode::Shared, true);
+    if (locked && ctx.catalog.lock(platform::FileLock::Mode::Shared, true)) ctx.catalog.markInUse();
     openIndexes(ctx);
     message = "CAN'T START " + std::string(UtilityProgram) + ": " + std::strerror(error);
   }

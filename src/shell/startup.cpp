@@ -3,6 +3,7 @@
 #include "catalog/header_file.h"
 #include "catalog/levels.h"
 #include "catalog/settings_file.h"
+#include "shell/catalogue_lock.h"
 #include "shell/conventions.h"
 #include "shell/file_name_screen.h"
 #include "shell/index_opening.h"
@@ -95,13 +96,20 @@ Next openCatalog(Context& ctx) {
   withIndexes.indexFiles = *indexNames;
   catalog::checkFileSetNames(withIndexes);  // before any file of the set is opened
   ctx.catalog.setFileSet(withIndexes);
+  // Shared with other runs of this program; the utilities program's writing
+  // work waits until it is given up, and this waits for that work, reading
+  // the settings it may have changed again.
+  switch (takeCatalogueLock(ctx)) {
+    case CatalogueLock::Taken:
+      break;
+    case CatalogueLock::TakenAtLast:
+      return Next::reloadSettings;
+    case CatalogueLock::Left:
+      return Next::exitProgram;
+  }
   openIndexes(ctx);
-
   loadHeaderValues(ctx);
   ctx.catalog.openEntryFiles(s.levelCode);
-  // Shared with other runs of this program; the utilities program's writing
-  // work waits until it is given up.
-  ctx.catalog.lock(platform::FileLock::Mode::Shared, true);
   return Next::showMainMenu;
 }
 

@@ -8,8 +8,9 @@
 //   pageModeFallback loading notice unless firstPass           -> reloadSettings
 //   reloadSettings   one key discarded, settings file read      -> openCatalog
 //   openCatalog      names derived and checked (a bad name: 64
-//                    before any file is opened), indexes opened,
-//                    header and entry files opened               -> showMainMenu
+//                    before any file is opened), the catalogue's
+//                    lock taken (catalogue_lock.h), indexes
+//                    opened, header and entry files opened       -> showMainMenu
 #pragma once
 
 #include "shell/context.h"

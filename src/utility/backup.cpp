@@ -43,7 +43,7 @@ std::string stamp(std::chrono::system_clock::time_point now) {
 
 // A new folder beside `main`; mkdir itself tells whether the name is free.
 fs::path newFolder(const fs::path& main, std::chrono::system_clock::time_point now) {
-  const fs::path base = main.parent_path() / (main.stem().string() + "-BACKUP-" + stamp(now));
+  const fs::path base = main.parent_path() / backupFolderName(main.stem().string(), now);
   for (int n = 1;; ++n) {
     fs::path folder = n == 1 ? base : fs::path(base.string() + "-" + std::to_string(n));
     if (::mkdir(folder.c_str(), 0755) == 0) return folder;
@@ -52,6 +52,10 @@ fs::path newFolder(const fs::path& main, std::chrono::system_clock::time_point n
 }
 
 }  // namespace
+
+std::string backupFolderName(const std::string& stem, std::chrono::system_clock::time_point now) {
+  return stem + "-BACKUP-" + stamp(now);
+}
 
 fs::path backUpCatalogue(platform::FileSystem& files, const CatalogueInUse& c,
                          std::chrono::system_clock::time_point now, const Progress& progress) {

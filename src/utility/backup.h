@@ -11,11 +11,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "utility/catalogue_in_use.h"
 #include "utility/progress.h"
 
 namespace utility {
+
+// "STAMPS-BACKUP-20250314-153012": the first name tried for the backup of
+// the catalogue whose main file has the stem `stem`.
+std::string backupFolderName(const std::string& stem, std::chrono::system_clock::time_point now);
 
 // Copies the files; returns the new folder. Stopped (the partial folder is
 // removed) when the progress callback says so; DosErrors pass through.

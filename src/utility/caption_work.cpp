@@ -10,6 +10,7 @@ WorkResult readCaptions(platform::FileSystem& fs, catalog::FieldLabels& out) {
   WorkResult result;
   runGuarded(result, "", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
+    requireCatalogue(fs, c);
     CatalogueFiles files;
     files.open(fs, c, Access::Read);
     out = files.values.labels;
@@ -22,7 +23,7 @@ WorkResult storeCaptions(platform::FileSystem& fs, const catalog::FieldLabels& l
   runGuarded(result, "", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
     catalog::Catalog holder(fs);
-    if (!takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return;
+    if (!takeWriteLock(fs, holder, c, result)) return;
     platform::RecordFile header;
     header.open(fs, c.files.headerFile, catalog::header::RecordLength);
     for (int i = 0; i < catalog::CaptionCount; ++i)

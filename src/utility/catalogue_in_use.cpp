@@ -2,19 +2,35 @@
 
 #include <system_error>
 
+#include "base/cp437.h"
 #include "base/dos_error.h"
 #include "catalog/levels.h"
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "index/ndx_names.h"
+#include "utility/work_error.h"
 
 namespace utility {
 namespace {
 
+// Reading work opens only what exists, for reading only; `create` says
+// whether writing work makes a missing file.
 void openFile(platform::RecordFile& file, platform::FileSystem& fs, const std::string& name,
-              std::size_t length, Access access) {
-  if (access == Access::Read && !fileExists(fs, name)) return;
-  file.open(fs, name, length);
+              std::size_t length, Access access, bool create = true) {
+  const bool reading = access == Access::Read;
+  if ((reading || !create) && !fileExists(fs, name)) return;
+  file.open(fs, name, length,
+            reading ? platform::RecordFile::OpenMode::ReadOnly
+                    : platform::RecordFile::OpenMode::ReadWrite);
+}
+
+// The length of an open file, 0 when it is not open.
+std::uint64_t bytesOf(const platform::FileSystem& fs, const platform::RecordFile& file,
+                      const std::string& name) {
+  if (!file.isOpen()) return 0;
+  std::error_code ec;
+  const std::uint64_t bytes = std::filesystem::file_size(fs.resolve(name), ec);
+  return ec ? 0 : bytes;
 }
 
 }  // namespace
@@ -25,12 +41,23 @@ bool fileExists(const platform::FileSystem& fs, std::string_view dosName) {
       base::aboutFile(dosName, [&] { return fs.resolve(dosName); }), ec);
 }
 
+void requireCatalogue(const platform::FileSystem& fs, const CatalogueInUse& c) {
+  for (std::string_view name :
+       {std::string_view(catalog::settings::FileName), std::string_view(c.files.mainFile)}) {
+    if (fileExists(fs, name)) continue;
+    throw WorkError(base::utf8ToCp437(fs.resolve(name).string()) + ": " +
+                    fileErrorText(base::err::FileNotFound) +
+                    ". NO CATALOG HERE, AND THE UTILITIES NEVER MAKE ONE.");
+  }
+}
+
 CatalogueInUse findCatalogueInUse(platform::FileSystem& fs) {
   CatalogueInUse c;
   c.settings.catalogFileName = std::string(catalog::DefaultCatalogFileName);
   if (fileExists(fs, catalog::settings::FileName)) {
     platform::RecordFile settings;
-    settings.open(fs, catalog::settings::FileName, catalog::settings::RecordLength);
+    settings.open(fs, catalog::settings::FileName, catalog::settings::RecordLength,
+                  platform::RecordFile::OpenMode::ReadOnly);
     c.settings = catalog::readSettings(settings);
   }
   catalog::DerivedNames names = catalog::deriveFileSet(c.settings.catalogFileName);
@@ -57,13 +84,13 @@ void CatalogueFiles::open(platform::FileSystem& fs, const CatalogueInUse& c, Acc
   openFile(header, fs, c.files.headerFile, catalog::header::RecordLength, access);
   values = header.isOpen() ? catalog::readHeaderValues(header) : catalog::HeaderValues{};
   openFile(main, fs, c.files.mainFile, catalog::MainRecordLength, access);
-  std::error_code ec;
-  mainBytes = main.isOpen() ? std::filesystem::file_size(fs.resolve(c.files.mainFile), ec) : 0;
-  if (ec) mainBytes = 0;
+  mainBytes = bytesOf(fs, main, c.files.mainFile);
   if (catalog::hasSecondPage(values.levelCode))
     openFile(secondPage, fs, c.files.secondPageFile, catalog::SecondPageRecordLength, access);
+  secondPageBytes = bytesOf(fs, secondPage, c.files.secondPageFile);
   // Without a memo file no memo block can lie in one, so none is made.
-  openFile(memo, fs, c.files.memoFile, catalog::memo::RecordLength, Access::Read);
+  openFile(memo, fs, c.files.memoFile, catalog::memo::RecordLength, access, false);
+  memoBytes = bytesOf(fs, memo, c.files.memoFile);
 }
 
 void CatalogueFiles::close() noexcept {

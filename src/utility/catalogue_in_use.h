@@ -31,6 +31,11 @@ struct CatalogueInUse {
 // Reads the settings file if there is one and derives the names.
 CatalogueInUse findCatalogueInUse(platform::FileSystem& fs);
 
+// A WorkError naming the file and where it was looked for when the settings
+// file or the main file of `c` is missing: the utilities never make a
+// catalogue, so work on a mistyped folder changes nothing there.
+void requireCatalogue(const platform::FileSystem& fs, const CatalogueInUse& c);
+
 // Whether the file of this DOS name exists.
 bool fileExists(const platform::FileSystem& fs, std::string_view dosName);
 
@@ -40,7 +45,8 @@ std::filesystem::path indexPath(const platform::FileSystem& fs, const CatalogueI
                                 catalog::IndexKind k, std::string_view extension = ".NDX");
 
 enum class Access {
-  Read,       // only files that exist are opened; nothing is created
+  Read,       // only files that exist are opened, for reading only; nothing is
+              // created, and no write access is needed anywhere
   ReadWrite,  // missing files are created empty, as the catalogue program does
               // (the memo file excepted: only a memo command makes one)
 };
@@ -50,7 +56,8 @@ enum class Access {
 struct CatalogueFiles {
   platform::RecordFile main, secondPage, header, memo;
   catalog::HeaderValues values;  // as the catalogue program reads them
-  std::uint64_t mainBytes = 0;   // the main file's length
+  std::uint64_t mainBytes = 0;   // the files' lengths, 0 for those not opened
+  std::uint64_t secondPageBytes = 0, memoBytes = 0;
 
   // Opens every file (the second-page file only when the level has one) and
   // reads the header values. DosErrors pass through.

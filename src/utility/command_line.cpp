@@ -3,6 +3,7 @@
 #include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "base/dos_error.h"
+#include "utility/output_file.h"
 #include "utility/work_error.h"
 
 namespace utility {
@@ -40,10 +41,11 @@ const char* const UsageText =
     "             costs and quantities above the Collector level) by country, to\n"
     "             standard output or to FILE (CSV when it ends in .csv)\n"
     "\n"
-    "A relative FILE is read or written relative to FOLDER. Work that writes is\n"
-    "refused while the catalogue program has the catalogue open. Ctrl+C, SIGTERM\n"
-    "or SIGHUP stops the work as Esc does on the menu: the files stay as they\n"
-    "were.\n"
+    "A relative FILE is read or written relative to FOLDER; FILE - is standard\n"
+    "output for export and summary. No file of the catalogue is ever a FILE, and\n"
+    "no catalogue is made in a folder without one. Work that writes is refused\n"
+    "while the catalogue program has the catalogue open. Ctrl+C, SIGTERM or\n"
+    "SIGHUP stops the work as Esc does on the menu: the files stay as they were.\n"
     "\n"
     "Exit status (as fsck gives it; every failure is on standard error):\n"
     "   0  nothing wrong\n"
@@ -94,7 +96,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         why = "--dir needs a folder";
         return std::nullopt;
       }
-    } else if (a.rfind("-", 0) == 0) {
+    } else if (a.rfind("-", 0) == 0 && a != StandardOutputName) {
       why = "unknown option '" + a + "'";
       return std::nullopt;
     } else {
@@ -142,7 +144,8 @@ void sayFailure(std::ostream& err, const std::string& message) {
 }
 
 // The summary to standard output, or to its file with the texts that are
-// not numbers on standard output.
+// not numbers on standard output ("-" as the file: the file's form on
+// standard output, what is said about it on standard error).
 ExitStatus runSummary(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
                       std::ostream& out, std::ostream& err, const Progress& progress) {
   ValueSummary summary;
@@ -155,15 +158,17 @@ ExitStatus runSummary(const CommandLine& line, platform::FileSystem& fs, const W
     writeLines(out, result.report);
     return ExitStatus::AllWell;
   }
-  try {
-    writeSummary(summary, line.file, endsInCsv(line.file) ? SummaryFile::Csv : SummaryFile::Text);
-  } catch (base::DosError& e) {
-    if (e.file.empty()) e.file = line.file;
-    sayFailure(err, fileErrorText(e));
+  out.flush();
+  WorkResult written = writeSummaryFile(fs, summary, line.file,
+                                        endsInCsv(line.file) ? SummaryFile::Csv : SummaryFile::Text,
+                                        platform::TargetLinks::Follow);
+  if (written.outcome != Outcome::Done) {
+    err << "stamps-utility: " << line.file << ": " << base::cp437ToUtf8(written.message) << "\n";
     return ExitStatus::NotDone;
   }
-  out << base::cp437ToUtf8(result.message) << " WRITTEN TO " << line.file << ".\n";
-  writeLines(out, unreadLines(summary));
+  std::ostream& said = isStandardOutput(line.file) ? err : out;
+  said << base::cp437ToUtf8(result.message) << " WRITTEN TO " << line.file << ".\n";
+  writeLines(said, unreadLines(summary));
   return ExitStatus::AllWell;
 }
 
@@ -206,7 +211,9 @@ ExitStatus runCommand(const CommandLine& line, platform::FileSystem& fs, const W
     }
     sayFailure(err, result.message);
   } else if (result.report.empty()) {
-    out << base::cp437ToUtf8(result.message) << "\n";
+    // An export to standard output leaves it to the CSV text alone.
+    const bool csvOnOutput = line.command == Command::Export && isStandardOutput(line.file);
+    (csvOnOutput ? err : out) << base::cp437ToUtf8(result.message) << "\n";
   } else {
     writeLines(out, result.report);
   }

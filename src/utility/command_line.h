@@ -8,9 +8,11 @@
 // the settings file in FOLDER (default: the current directory) names, prints
 // its report or outcome on standard output and its failures on standard
 // error, each naming the file it is about, and ends with the exit status of
-// exit_status.h. FILE is a path of the host, relative to FOLDER once given;
-// a summary goes to standard output, or to FILE: a CSV file when its name
-// ends in ".csv" (any case), else a text file in the catalogue's report form.
+// exit_status.h. FILE is a path of the host (relative to FOLDER once given),
+// "-" standard output for export and summary (what is said about it then
+// goes to standard error); a summary goes to standard output, or to FILE: a
+// CSV file when its name ends in ".csv" (any case), else a text file in the
+// catalogue's report form.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "utility/entry_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -127,6 +128,9 @@ void storeMemo(const std::string& value, const std::string& name, EntryTexts& ou
       problems.push_back(quoted(name) + " " + why);
       return;
     }
+    // Code 255 is the no-break space's, and the memo's paragraph mark: in a
+    // memo it would end a line where a blank stood. A blank it is.
+    std::replace(text.begin(), text.end(), catalog::memo::ParagraphMark, ' ');
     p = std::move(text);
   }
   if (paragraphs.size() == 1 && paragraphs[0].find_first_not_of(' ') == std::string::npos) {

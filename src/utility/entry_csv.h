@@ -10,7 +10,9 @@
 // line break, a tab, a letter outside it), a field longer than its width
 // once its trailing blanks are dropped, a status other than SAVED, DELETED
 // or empty, and a memo that does not fit its 20 lines. The memo's line
-// breaks may be CR LF, LF or CR.
+// breaks may be CR LF, LF or CR; a no-break space in the memo becomes a
+// blank (its code, 255, is the memo's paragraph mark), while in the other
+// fields it is stored as code 255, as the catalogue shows it.
 #pragma once
 
 #include <array>

@@ -18,7 +18,11 @@ std::uint64_t memoBlockOf(const catalog::MainRecord& r) { return memoBlockOf(r.m
 
 std::uint64_t memoBlockOf(float memoBlockStart) {
   if (!(memoBlockStart >= 1)) return 0;
-  return catalog::recordNumberOf(memoBlockStart);
+  // Past what a float holds exactly the link still names a record (the
+  // memo command reads and writes there), one far past any memo file.
+  constexpr float Far = static_cast<float>(FarPastAnyFile);
+  if (memoBlockStart >= Far) return FarPastAnyFile;
+  return static_cast<std::uint64_t>(memoBlockStart);
 }
 
 std::uint64_t blockStartFrom(std::uint64_t n) {

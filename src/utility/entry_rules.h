@@ -12,7 +12,9 @@
 //   new-entry screen counts as taken, in record order (the order in which
 //   entries are numbered): the first links back to itself, the last forward
 //   to itself, and header record 5 names the last (1 when there is none).
-// - A memo block lies inside the memo file, and its header names the entry
+// - A memo block lies inside the memo file (a link to a block past its end,
+//   however far, is a fault: the memo command would fail on it, or grow
+//   the file to reach it), and its header names the entry
 //   that links to it (with the word the memo command writes, which names no
 //   entry above 32767). The free memo record lies past every memo record in
 //   use, so a new memo never lands on an old one, and no further than the
@@ -37,7 +39,10 @@ inline std::int16_t mendedStatus(std::int16_t s) {
 }
 // A chain member by its links and its status as mended.
 bool isChainMember(const catalog::MainRecord& r);
-// The memo block an entry links to: its first record, 0 for none.
+// The memo block an entry links to: its first record, 0 for none. A link
+// beyond the numbers a float holds exactly still names a block (far past
+// the end of the memo file), up to FarPastAnyFile for any larger one.
+inline constexpr std::uint64_t FarPastAnyFile = std::uint64_t{1} << 40;
 std::uint64_t memoBlockOf(const catalog::MainRecord& r);
 // The same from the stored memo block start alone.
 std::uint64_t memoBlockOf(float memoBlockStart);

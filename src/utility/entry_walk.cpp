@@ -72,7 +72,7 @@ void EntryWalk::checkMemo(std::uint32_t n, MainRecord& r, bool& changed) {
   const std::uint64_t block = memoBlockOf(r);
   if (block == 0) return;
   const std::uint64_t end = block + kBlock - 1;
-  const std::string where = entryPrefix(n) + "MEMO AT RECORD " + std::to_string(block);
+  const std::string where = entryPrefix(n) + "MEMO AT RECORD " + number(r.memoBlockStart());
   const std::string size = " (" + std::to_string(memoRecords_) + " RECORDS)";
   if (block > memoRecords_) {
     add(FindingKind::MemoPastEnd, n, where + " LIES PAST THE END OF THE MEMO FILE" + size);
@@ -195,7 +195,14 @@ void EntryWalk::finishFiles() {
 void EntryWalk::finishHeader() {
   const catalog::HeaderValues& v = files_.values;
   const std::uint32_t count = totals_.highestUsed;
-  const bool countWrong = static_cast<double>(v.entryCount) != count;
+  bool countWrong = static_cast<double>(v.entryCount) != count;
+  if (countWrong && countMayLag_ && !mending() && static_cast<double>(v.entryCount) < count) {
+    findings_.note("THE ENTRY COUNT (" + number(v.entryCount) +
+                   ") IS BEHIND THE LAST RECORD IN USE (ENTRY " + std::to_string(count) +
+                   "): THE CATALOG PROGRAM, WHICH HAS THE CATALOG OPEN, STORES IT WHEN ITS "
+                   "NEW-ENTRY SCREEN IS LEFT.");
+    countWrong = false;
+  }
   if (countWrong)
     add(FindingKind::EntryCount, count,
         "ENTRY COUNT IS " + number(v.entryCount) + ", THE LAST RECORD IN USE IS ENTRY " +

@@ -47,6 +47,11 @@ class EntryWalk {
   // check pass found it). The files must be open for writing then.
   EntryWalk(CatalogueFiles& files, Findings& findings, WalkMode mode, std::uint64_t copyStart = 0);
 
+  // While the catalogue program has the catalogue open, an entry count
+  // behind the records in use is its new-entry screen's (it stores the
+  // count when the screen is left): a note, not a finding.
+  void countMayLag() { countMayLag_ = true; }
+
   void visit(std::uint32_t n, const catalog::MainRecord& record);
   void finish();
   const WalkTotals& totals() const { return totals_; }
@@ -74,6 +79,7 @@ class EntryWalk {
   CatalogueFiles& files_;
   Findings& findings_;
   WalkMode mode_;
+  bool countMayLag_ = false;
   std::uint64_t memoRecords_;  // as the walk began
   WalkTotals totals_;
   Member previous_;

@@ -19,6 +19,7 @@
 #include "utility/entry_csv.h"
 #include "utility/entry_rules.h"
 #include "utility/output_file.h"
+#include "utility/own_files.h"
 #include "utility/work.h"
 #include "utility/work_error.h"
 #include "utility/work_steps.h"
@@ -121,6 +122,8 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
   WorkResult result;
   runGuarded(result, "EXPORT STOPPED: NO FILE WAS WRITTEN.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
+    const bool toOutput = isStandardOutput(file);
+    if (!toOutput) refuseOwnFile(ownFiles(fs, c), file, "NOTHING WAS WRITTEN.");
     catalog::Catalog holder(fs);
     if (!takeReadLock(fs, holder, c, result)) return;
     CatalogueFiles files;
@@ -128,9 +131,14 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
     const bool secondPage = catalog::hasSecondPage(files.values.levelCode);
     const EntryCsvWriter writer(files.values.labels, secondPage);
     // The file's failures name it as the user gave it.
-    const std::string shown = shownPath(fs, file);
+    const std::string shown = toOutput ? std::string("STANDARD OUTPUT") : shownPath(fs, file);
     std::optional<OutputFile> target;
-    base::aboutFile(shown, [&] { target.emplace(file); });
+    base::aboutFile(shown, [&] {
+      if (toOutput)
+        target.emplace(platform::ReplacementFile::StandardOutput{});
+      else
+        target.emplace(file, platform::TargetLinks::Follow);
+    });
     OutputFile& out = *target;
     writer.appendHeader(out.text());
 
@@ -165,8 +173,10 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
     }
     writeOut(0);
     base::aboutFile(shown, [&] { out.commit(); });
-    result.message = "EXPORTED " + entriesText(result.entries) + " TO " +
-                     base::utf8ToCp437(file.filename().string()) + ".";
+    result.message =
+        "EXPORTED " + entriesText(result.entries) + " TO " +
+        (toOutput ? std::string("STANDARD OUTPUT") : base::utf8ToCp437(file.filename().string())) +
+        ".";
     if (deleted > 0) result.message += " " + std::to_string(deleted) + " OF THEM DELETED.";
     if (leftOut > 0)
       result.message += " LEFT OUT: " + std::to_string(leftOut) +

@@ -19,6 +19,8 @@ enum class FindingKind {
   EntryCount,       // header entry count against the records
   LastEntry,        // header last entry against the chain
   PartRecord,       // the main file ends in part of a record
+  PartMemoRecord,   // the memo file ends in part of a record
+  PartSecondPage,   // the second-page file ends in part of a record
   Status,           // a status word other than 0, 2 and 9
   ChainNext,        // an entry's next link
   ChainPrevious,    // an entry's previous link
@@ -31,11 +33,12 @@ enum class FindingKind {
   IndexUnusable,    // index file that cannot be opened
   IndexLayout,      // key length, key type or unique flag wrong
   IndexTree,        // a fault of the index tree
+  IndexTail,        // bytes past the last whole block of an index file
   KeyMissing,       // an entry's key not in an index
   KeyStale,         // a key for an entry that does not hold it
   KeyTwice,         // the same key and entry more than once
 };
-inline constexpr std::size_t FindingKindCount = 18;
+inline constexpr std::size_t FindingKindCount = 21;
 
 struct Finding {
   FindingKind kind;
@@ -59,6 +62,10 @@ class Findings {
   // working out a text that would not be shown).
   bool listsNext() const { return listed_.size() < limit_; }
   void addUnlisted(FindingKind kind) { ++counts_[static_cast<std::size_t>(kind)]; }
+  // Keeps only what a later look (`later`) found too: the listed findings
+  // it lists as well (by kind, entry and text), and of the others as many
+  // of each kind as the fewer of the two counted. The notes become its.
+  void keepCommon(const Findings& later);
 
   const std::vector<Finding>& listed() const { return listed_; }
   const std::vector<std::string>& notes() const { return notes_; }

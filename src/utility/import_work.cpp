@@ -21,6 +21,7 @@
 #include "utility/entry_appender.h"
 #include "utility/import_keys.h"
 #include "utility/import_rows.h"
+#include "utility/own_files.h"
 #include "utility/work.h"
 #include "utility/work_error.h"
 #include "utility/work_steps.h"
@@ -50,6 +51,19 @@ void checkRoom(const CatalogueFiles& files, const CheckedRows& rows) {
                          static_cast<double>(rows.memos * catalog::memo::BlockRecords);
   if (memoEnd > static_cast<double>(catalog::MaxEntryNumber))
     throw WorkError("THE MEMO FILE CANNOT HOLD " + std::to_string(rows.memos) + " MORE MEMOS.");
+}
+
+// A source that is one of the catalogue's own files, or not a regular file
+// (a FIFO with no writer would wait for ever), is refused before anything
+// is read.
+void refuseSource(const platform::FileSystem& fs, const CatalogueInUse& c,
+                  const std::filesystem::path& file) {
+  refuseOwnFile(ownFiles(fs, c), file, "NOTHING WAS IMPORTED.");
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && status.type() != std::filesystem::file_type::regular)
+    throw WorkError("NOTHING WAS IMPORTED: " + base::utf8ToCp437(file.string()) +
+                    " IS NOT A PLAIN FILE.");
 }
 
 // The report of a file with rows that cannot be stored.
@@ -129,11 +143,9 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
   WorkResult result;
   runGuarded(result, "IMPORT STOPPED BEFORE ANYTHING WAS WRITTEN.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
+    refuseSource(fs, c, file);
     catalog::Catalog holder(fs);
-    // Without a main file no program has the catalogue open; the lock (which
-    // makes the file) waits until there is something to write.
-    const bool mainExists = fileExists(fs, c.files.mainFile);
-    if (mainExists && !takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return;
+    if (!takeWriteLock(fs, holder, c, result)) return;
     CatalogueFiles files;
     files.open(fs, c, Access::Read);
     CheckedRows rows = checkFile(fs, c, file, files, options, progress);
@@ -147,7 +159,6 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
       return;
     }
     checkRoom(files, rows);
-    if (!mainExists && !takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return;
     result.backupFolder = backUpCatalogue(fs, c, options.now(), progress);
     result.report.push_back("BACKUP OF ITS FILES: " + result.backupFolder.string());
     appendEntries(fs, c, rows, options, unstoppable(progress), result);

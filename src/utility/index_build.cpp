@@ -5,6 +5,7 @@
 #include "catalog/entry_keys.h"
 #include "indexes/catalogue_indexes.h"
 #include "platform/durable_files.h"
+#include "platform/replacement_file.h"
 #include "utility/index_check.h"
 #include "utility/work_error.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using catalog::IndexKind;
 constexpr std::string_view NewExtension = ".NEW";
+constexpr int FreshTries = 100;
 
 std::string failureText(IndexKind k, const std::string& what) {
   return "THE NEW " + indexTitle(k) + " INDEX " + what;
@@ -42,26 +44,39 @@ NewIndexFiles::~NewIndexFiles() {
   }
 }
 
-void NewIndexFiles::build(IndexKind k, KeySorter& sorted, const Progress& progress) {
+// The new file of index k at a fresh name ("STAMPS01-7QX3KD.NEW"), made
+// exclusively by the index kit (mode 1): a name that is taken, by a planted
+// link too, is passed over, so nothing is written where it was not made.
+int NewIndexFiles::createFresh(IndexKind k) {
   const std::size_t slot = catalog::indexSlot(k);
-  const std::string name = catalogue_.files.indexFiles[slot] + std::string(NewExtension);
-  const std::filesystem::path path = indexPath(fs_, catalogue_, k, NewExtension);
-  built_[slot] = path;  // removed again unless put in place
   ndx::CreateOptions create;
   create.keyExpression = std::string(catalog::indexKeyExpression(k));
   create.keyLength = static_cast<int>(catalog::indexKeyLength(k));
   create.keyType = 'C';
-  int handle = 0;
-  std::int16_t rc = kit_.open(name, 2, handle, nullptr, &create);
-  if (rc != ndx::code::Ok)
-    throw WorkError(failureText(k, "CANNOT BE CREATED: CODE " + std::to_string(rc) + " (" +
-                                       std::string(ndx::codeMeaning(rc)) + ")"));
+  std::int16_t rc = ndx::code::FileExists;
+  for (int attempt = 0; attempt < FreshTries && rc == ndx::code::FileExists; ++attempt) {
+    const std::string tag = "-" + platform::freshTag() + std::string(NewExtension);
+    int handle = 0;
+    rc = kit_.open(catalogue_.files.indexFiles[slot] + tag, 1, handle, nullptr, &create);
+    if (rc == ndx::code::Ok) {
+      built_[slot] = indexPath(fs_, catalogue_, k, tag);  // removed again unless put in place
+      return handle;
+    }
+  }
+  throw WorkError(failureText(k, "CANNOT BE CREATED: CODE " + std::to_string(rc) + " (" +
+                                     std::string(ndx::codeMeaning(rc)) + ")"));
+}
 
+void NewIndexFiles::build(IndexKind k, KeySorter& sorted, const Progress& progress) {
+  const std::size_t slot = catalog::indexSlot(k);
+  int handle = createFresh(k);
+  const std::filesystem::path path = built_[slot];
   ProgressStep step{Phase::BuildingIndex, 0, sorted.size(), 0, static_cast<int>(slot)};
   tell(progress, step);
   const std::size_t length = catalog::indexKeyLength(k);
   std::string key;
   KeyItem item;
+  std::int16_t rc = ndx::code::Ok;
   rc = kit_.buildSorted(handle, [&](std::string_view& out, std::uint32_t& record) {
     if (!sorted.next(item)) return false;
     key = itemKey(item, length);

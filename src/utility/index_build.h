@@ -1,14 +1,16 @@
 // Building the catalogue's three index files without ever leaving a broken
 // one.
 //
-// Each index is written into a new file beside its old one (STAMPS01.NEW
-// beside STAMPS01.NDX) with the index kit's bulk build, flushed to the disk
-// and checked: its tree must be sound and hold exactly the keys given. Only
-// when all three are built does putInPlace() rename each over its old file,
-// a step that replaces a file whole. So a program killed at any moment
-// leaves each index file either as it was or complete and new; new files
-// not put in place are removed when the object goes (or, after a kill,
-// overwritten by the next build).
+// Each index is written into a new file beside its old one, at a fresh
+// name no one can foresee (STAMPS01-7QX3KD.NEW beside STAMPS01.NDX), made
+// exclusively so that no link planted beside the catalogue is followed,
+// with the index kit's bulk build, flushed to the disk and checked: its tree
+// must be sound and hold exactly the keys given. Only when all three are
+// built does putInPlace() rename each over its old file, a step that
+// replaces a file whole. So a program killed at any moment leaves each
+// index file either as it was or complete and new; new files not put in
+// place are removed when the object goes (or, after a kill, by the next
+// writing work: leftover_files.h).
 #pragma once
 
 #include <array>
@@ -51,6 +53,8 @@ class NewIndexFiles {
   void putInPlace();
 
  private:
+  int createFresh(catalog::IndexKind k);
+
   platform::FileSystem& fs_;
   const CatalogueInUse& catalogue_;
   BuildHooks hooks_;

@@ -25,7 +25,8 @@ int openChecked(ndx::KeyIndex& kit, const CatalogueInUse& c, IndexKind k, Findin
   const std::string title = fileTitle(c, k);
   int handle = 0;
   ndx::IndexInfo info;
-  std::int16_t rc = kit.open(c.files.indexFiles[catalog::indexSlot(k)], 0, handle, &info);
+  std::int16_t rc = kit.open(c.files.indexFiles[catalog::indexSlot(k)], ndx::KeyIndex::ReadOnlyMode,
+                             handle, &info);
   if (rc == ndx::code::FileNotFound) {
     findings.add(FindingKind::IndexMissing, 0, title + ": THE FILE IS MISSING");
     return 0;

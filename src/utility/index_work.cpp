@@ -25,7 +25,7 @@ WorkResult rebuildIndexes(platform::FileSystem& fs, const WorkOptions& options,
     const CatalogueInUse c = findCatalogueInUse(fs);
     if (!c.hasIndexNames) throw WorkError(noIndexNames(c));
     catalog::Catalog holder(fs);
-    if (!takeLock(holder, c, FileLock::Mode::Exclusive, result)) return;
+    if (!takeWriteLock(fs, holder, c, result)) return;
     rebuildIndexFiles(fs, c, options, progress, result);
     result.message = "INDEXES REBUILT: " + keysText(result) + ".";
   });
@@ -39,7 +39,7 @@ WorkResult switchIndexes(platform::FileSystem& fs, bool on, const WorkOptions& o
     const CatalogueInUse c = findCatalogueInUse(fs);
     if (on && !c.hasIndexNames) throw WorkError(noIndexNames(c));
     catalog::Catalog holder(fs);
-    if (!takeLock(holder, c, FileLock::Mode::Exclusive, result)) return;
+    if (!takeWriteLock(fs, holder, c, result)) return;
     if (on) rebuildIndexFiles(fs, c, options, progress, result);
     storeSwitch(fs, on);
     result.message = on ? "INDEXES BUILT (" + keysText(result) + "). THE INDEX IS ON."

@@ -19,10 +19,6 @@ constexpr std::size_t kMinimumBudget = 64 * 1024;
 constexpr std::size_t kMinimumRunBuffer = 512;  // items
 constexpr std::uint64_t kMarkBits = 0xFF;
 
-void writeAt(int fd, const KeyItem* items, std::size_t count, std::uint64_t offset) {
-  platform::writeAllAt(fd, items, count * kItemBytes, offset * kItemBytes);
-}
-
 void readAt(int fd, KeyItem* items, std::size_t count, std::uint64_t offset) {
   const std::size_t bytes = count * kItemBytes;
   if (platform::readAllAt(fd, items, bytes, offset * kItemBytes) != bytes)
@@ -84,7 +80,7 @@ void KeySorter::add(const KeyItem& item) {
 void KeySorter::spill() {
   std::sort(items_.begin(), items_.end());
   if (file_ < 0) file_ = anonymousFile(folder_);
-  writeAt(file_, items_.data(), items_.size(), written_);
+  writeSpill(file_, folder_, items_.data(), items_.size() * kItemBytes, written_ * kItemBytes);
   Run run;
   run.offset = written_;
   run.length = items_.size();

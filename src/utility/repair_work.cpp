@@ -4,10 +4,12 @@
 // a pass that only reads (it finds what to mend and sorts the index keys the
 // mended entries call for) and the new index files, both of which may be
 // stopped, leaving the files as they were; then the mending pass, which is
-// not stopped halfway; then the new index files are put in place; and last
-// a second check, whose findings the result reports.
+// not stopped halfway (part records completed first); then the new index
+// files are put in place (no stray bytes in them); and last a second check,
+// whose findings the result reports.
 #include "catalog/record_access.h"
 #include "utility/backup.h"
+#include "utility/part_records.h"
 #include "utility/work.h"
 #include "utility/work_steps.h"
 
@@ -55,7 +57,7 @@ WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
   runGuarded(result, "STOPPED BEFORE ANYTHING WAS CHANGED.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
     catalog::Catalog holder(fs);
-    if (!takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return;
+    if (!takeWriteLock(fs, holder, c, result)) return;
     result.backupFolder = backUpCatalogue(fs, c, options.now(), progress);
 
     CatalogueFiles files;
@@ -64,9 +66,11 @@ WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
     KeySorters keys(sortSpace(fs, c, options), 3);
     passOverEntries(files, &plan, c.hasIndexNames ? KeyRule::Mended : KeyRule::None, &keys,
                     progress);
+    checkPartRecords(files, result.mended);
     NewIndexFiles built(fs, c, options.hooks);
     if (c.hasIndexNames) buildIndexFiles(built, keys, progress, result);
 
+    completePartRecords(files);
     Findings again(0);
     EntryWalk mend(files, again, WalkMode::Mend, copyStart(files, plan.totals()));
     passOverEntries(files, &mend, KeyRule::None, nullptr, unstoppable(progress), Phase::Mending);

@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
+#include "base/cp437.h"
 #include "base/dos_error.h"
 #include "platform/fd_io.h"
+#include "utility/work_error.h"
 
 namespace utility {
 namespace {
@@ -18,23 +21,60 @@ constexpr std::size_t BufferBytes = 1 << 20;
 
 }  // namespace
 
-int anonymousFile(const std::filesystem::path& folder) {
-  std::string pattern = (folder / "STAMPS-SPILL-XXXXXX").string();
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) platform::failWithErrno();
-  ::unlink(pattern.c_str());
+namespace {
+
+// An unnamed file in `folder`, or one named there only for a moment; -1
+// with errno when the folder takes neither.
+int spillIn(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // EISDIR, EOPNOTSUPP or EINVAL: a file system (or kernel) without unnamed
+  // files; other errors (a missing folder, no room) come again below.
+  std::string pattern = (folder / (std::string(SpillPrefix) + "XXXXXX")).string();
+  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(pattern.c_str());
   return fd;
 }
 
-SpillFile::SpillFile(const std::filesystem::path& folder)
-    : fd_(anonymousFile(folder)), buffer_(BufferBytes) {}
+bool mayNotWrite(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+}  // namespace
+
+int anonymousFile(std::filesystem::path& folder) {
+  if (folder.empty()) folder = ".";
+  int fd = spillIn(folder);
+  // A folder that may not be written (a catalogue only read, on a read-only
+  // disk): the system's folder for temporary files takes the spill.
+  if (fd < 0 && mayNotWrite(errno)) {
+    std::error_code ec;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+    if (!ec) fd = spillIn(temporary);
+    if (fd >= 0) folder = temporary;
+  }
+  if (fd < 0) platform::failWithErrno();
+  return fd;
+}
+
+void writeSpill(int fd, const std::filesystem::path& folder, const void* data, std::size_t size,
+                std::uint64_t offset) {
+  try {
+    platform::writeAllAt(fd, data, size, offset);
+  } catch (const base::DosError& e) {
+    throw WorkError("THE WORK'S SPILL SPACE IN " + base::utf8ToCp437(folder.string()) + ": " +
+                    fileErrorText(e.number));
+  }
+}
+
+SpillFile::SpillFile(const std::filesystem::path& folder) : buffer_(BufferBytes), folder_(folder) {
+  fd_ = anonymousFile(folder_);
+}
 
 SpillFile::~SpillFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 void SpillFile::flush() {
-  platform::writeAllAt(fd_, buffer_.data(), end_, offset_);
+  writeSpill(fd_, folder_, buffer_.data(), end_, offset_);
   offset_ += end_;
   end_ = 0;
 }

@@ -215,9 +215,7 @@ std::string summaryCsv(const ValueSummary& s) {
   return out;
 }
 
-void writeSummary(const ValueSummary& summary, const std::filesystem::path& file,
-                  SummaryFile kind) {
-  OutputFile out(file);
+void writeSummary(const ValueSummary& summary, OutputFile& out, SummaryFile kind) {
   if (kind == SummaryFile::Csv) {
     out.append(summaryCsv(summary));
   } else {

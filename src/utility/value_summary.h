@@ -37,6 +37,7 @@
 
 #include "catalog/field_labels.h"
 #include "utility/catalogue_in_use.h"
+#include "utility/output_file.h"
 #include "utility/progress.h"
 
 namespace utility {
@@ -83,8 +84,8 @@ enum class SummaryFile {
   Text,  // the lines, code page 437, each ended by CR LF as the catalogue's report files
   Csv,
 };
-// Writes the summary to `file` (put in place whole, output_file.h).
+// Writes the summary to `out` (put in place whole, output_file.h).
 // DosErrors pass through.
-void writeSummary(const ValueSummary& summary, const std::filesystem::path& file, SummaryFile kind);
+void writeSummary(const ValueSummary& summary, OutputFile& out, SummaryFile kind);
 
 }  // namespace utility

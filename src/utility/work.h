@@ -27,6 +27,7 @@
 
 #include "catalog/field_labels.h"
 #include "platform/file_system.h"
+#include "platform/replacement_file.h"
 #include "utility/findings.h"
 #include "utility/index_build.h"
 #include "utility/progress.h"
@@ -108,5 +109,19 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
 // the report; `summary`, when given, receives it for a file. Reads only.
 WorkResult summariseValues(platform::FileSystem& fs, const WorkOptions& options,
                            const Progress& progress = {}, ValueSummary* summary = nullptr);
+
+// Files the user asks for beside the work: the summary `s` of
+// summariseValues into `file` as `kind` ("-" is standard output), and the
+// lines of a report into the text file `dosName` beside the catalogue (each
+// ended by CR LF, as the catalogue's report files). Each is put in place
+// whole (output_file.h) and refused, with nothing written, when the file is
+// one of the catalogue's own files (own_files.h; a report may be the
+// check's). `links`: whether the user named the file or the program formed
+// its name.
+WorkResult writeSummaryFile(platform::FileSystem& fs, const ValueSummary& s,
+                            const std::filesystem::path& file, SummaryFile kind,
+                            platform::TargetLinks links);
+WorkResult writeReportFile(platform::FileSystem& fs, const std::vector<std::string>& lines,
+                           const std::string& dosName);
 
 }  // namespace utility

@@ -7,6 +7,8 @@
 #include "catalog/levels.h"
 #include "utility/index_build.h"
 #include "utility/index_check.h"
+#include "utility/leftover_files.h"
+#include "utility/part_records.h"
 #include "utility/work_error.h"
 
 namespace utility {
@@ -41,8 +43,16 @@ bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileL
 
 bool takeReadLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
                   WorkResult& result) {
-  return !fileExists(fs, c.files.mainFile) ||
-         takeLock(holder, c, platform::FileLock::Mode::Shared, result);
+  requireCatalogue(fs, c);
+  return takeLock(holder, c, platform::FileLock::Mode::Shared, result);
+}
+
+bool takeWriteLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
+                   WorkResult& result) {
+  requireCatalogue(fs, c);
+  if (!takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return false;
+  removeLeftoverFiles(fs, c);
+  return true;
 }
 
 SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
@@ -80,14 +90,16 @@ std::string noIndexNames(const CatalogueInUse& c) {
 }
 
 std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
-                     const Progress& progress, Findings& findings) {
+                     const Progress& progress, Findings& findings, bool catalogueOpen) {
   CatalogueFiles files;
   files.open(fs, c, Access::Read);
   const bool indexes = c.hasIndexNames && c.settings.indexOn;
   const SortSpace space = sortSpace(fs, c, options);
   KeySorters expected(space, 4);  // the fourth share reads an index back
   EntryWalk walk(files, findings, WalkMode::Check);
+  if (catalogueOpen) walk.countMayLag();
   passOverEntries(files, &walk, indexes ? KeyRule::Expected : KeyRule::None, &expected, progress);
+  checkPartRecords(files, findings);
   if (!c.hasIndexNames) {
     findings.note(noIndexNames(c));
   } else if (!c.settings.indexOn) {
@@ -95,6 +107,7 @@ std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const Wo
   } else {
     ndx::KeyIndex kit = makeKeyIndex(fs);
     checkIndexes(kit, c, files, expected, space, findings, progress);
+    checkIndexTails(fs, c, findings);
   }
   const WalkTotals& t = walk.totals();
   return "CHECK OF CATALOG " + c.displayName + ": " + std::to_string(t.records) + " RECORDS (" +

@@ -24,10 +24,13 @@ void runGuarded(WorkResult& result, const std::string& stopped, const std::funct
 // when another program holds it.
 bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileLock::Mode mode,
               WorkResult& result);
-// The shared lock of a job that only reads. A catalogue without a main file
-// has nothing to lock (and the lock would create the file): true at once.
+// The shared lock of a job that only reads, and the exclusive lock of one
+// that writes, which then removes what killed runs left (leftover_files.h).
+// Both first require the catalogue (a WorkError when there is none).
 bool takeReadLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
                   WorkResult& result);
+bool takeWriteLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
+                   WorkResult& result);
 
 // Sorting space beside the catalogue's main file.
 SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
@@ -35,9 +38,10 @@ SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
 
 // The whole check: entries, header, memo links, and (when in use) indexes,
 // into `findings`; returns the report's opening line. The caller holds the
-// lock it needs.
+// lock it needs. `catalogueOpen`: the catalogue program has the catalogue
+// open (an entry count it has yet to store is a note).
 std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
-                     const Progress& progress, Findings& findings);
+                     const Progress& progress, Findings& findings, bool catalogueOpen = false);
 
 // The report lines of a check: its opening line, notes, findings and total.
 std::vector<std::string> checkReport(const std::string& opening, const Findings& findings);

@@ -96,8 +96,10 @@ void summaryScreen(UtilityContext& u) {
   utility::WorkResult r =
       utility::summariseValues(u.fs, u.options, progressScreen(u, title), &summary);
   if (r.outcome != utility::Outcome::Done) return outcomeScreen(u, title, r.message);
-  const ReportCsv csv{reportName(u, "-SUM.CSV"), [&summary](const std::filesystem::path& file) {
-                        utility::writeSummary(summary, file, utility::SummaryFile::Csv);
+  const ReportCsv csv{reportName(u, "-SUM.CSV"), [&](const std::filesystem::path& file) {
+                        return utility::writeSummaryFile(u.fs, summary, file,
+                                                         utility::SummaryFile::Csv,
+                                                         platform::TargetLinks::Replace);
                       }};
   showReport(u, title, r.report, reportName(u, ".SUM"), &csv);
 }

@@ -1,7 +1,6 @@
 #include "utility_screens/report_screen.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "base/dos_error.h"
 #include "shell/conventions.h"
@@ -15,21 +14,16 @@ namespace keys = console::keys;
 // Writes the lines; the message says how it went.
 std::string writeReport(UtilityContext& u, const std::vector<std::string>& lines,
                         const std::string& fileName) {
-  try {
-    std::ofstream out(u.fs.resolve(fileName), std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
-    out.flush();
-    if (!out) return "CANNOT WRITE " + fileName + ".";
-    return "REPORT WRITTEN TO " + fileName + ".";
-  } catch (const base::DosError& e) {
-    return "CANNOT WRITE " + fileName + ": " + utility::fileErrorText(e.number);
-  }
+  const utility::WorkResult r = utility::writeReportFile(u.fs, lines, fileName);
+  if (r.outcome == utility::Outcome::Done) return r.message;
+  return "CANNOT WRITE " + fileName + ": " + r.message;
 }
 
 std::string writeCsv(UtilityContext& u, const ReportCsv& csv) {
   try {
-    csv.write(u.fs.resolve(csv.fileName));
-    return "CSV FILE WRITTEN TO " + csv.fileName + ".";
+    const utility::WorkResult r = csv.write(u.fs.resolve(csv.fileName));
+    if (r.outcome == utility::Outcome::Done) return "CSV FILE WRITTEN TO " + csv.fileName + ".";
+    return "CANNOT WRITE " + csv.fileName + ": " + r.message;
   } catch (const base::DosError& e) {
     return "CANNOT WRITE " + csv.fileName + ": " + utility::fileErrorText(e.number);
   }

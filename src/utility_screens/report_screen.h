@@ -10,7 +10,8 @@
 //
 // F2 writes the report as lines ended by carriage return and line feed (as
 // the catalogue program's report files are) into the file `fileName` (a DOS
-// name, such as STAMPS.CHK) beside the catalogue, replacing an older one.
+// name, such as STAMPS.CHK) beside the catalogue, replacing an older one
+// (never through a link at that name, nor over the catalogue's own files).
 // A report that has a CSV form too (the value summary) writes it with F3,
 // " F3 - CSV " at column 55 of row 25.
 #pragma once
@@ -32,11 +33,10 @@ inline constexpr int ReportWidth = 78;
 // The report's lines as the screen shows them.
 std::vector<std::string> wrapReport(const std::vector<std::string>& lines);
 
-// The CSV form of a report: its file (a DOS name) and how it is written
-// (DosErrors pass).
+// The CSV form of a report: its file (a DOS name) and how it is written.
 struct ReportCsv {
   std::string fileName;
-  std::function<void(const std::filesystem::path&)> write;
+  std::function<utility::WorkResult(const std::filesystem::path&)> write;
 };
 
 // Shows the report until Esc (or F10).

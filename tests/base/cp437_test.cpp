@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace base {
 namespace {
 
@@ -33,6 +36,39 @@ TEST(Cp437, Utf8WithoutACodeOrMalformedBecomesAQuestionMark) {
   std::size_t i = 1;
   EXPECT_FALSE(nextCodePoint("a\xC3", i));
   EXPECT_EQ(i, 1u);
+}
+
+// Only the shortest form of each character is UTF-8: longer ones (which
+// would let "/" or "A" in by another spelling), surrogate halves and numbers
+// past Unicode are refused as malformed.
+TEST(Cp437, OnlyTheShortestFormIsUtf8) {
+  const std::vector<std::pair<std::string, std::optional<char32_t>>> cases = {
+      {"\xC0\xAF", std::nullopt},
+      {"\xC1\x81", std::nullopt},
+      {"\xE0\x80\xAF", std::nullopt},
+      {"\xF0\x80\x80\xAF", std::nullopt},
+      {"\xE0\x9F\xBF", std::nullopt},
+      {"\xED\xA0\x80", std::nullopt},
+      {"\xED\xBF\xBF", std::nullopt},
+      {"\xF4\x90\x80\x80", std::nullopt},
+      {"\xC2\x80", 0x80},
+      {"\xC2\xA0", 0xA0},
+      {"\xE0\xA0\x80", 0x800},
+      {"\xED\x9F\xBF", 0xD7FF},
+      {"\xEE\x80\x80", 0xE000},
+      {"\xF0\x90\x80\x80", 0x10000},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    std::size_t i = 0;
+    EXPECT_EQ(nextCodePoint(bytes, i), expected);
+    EXPECT_EQ(i, expected ? bytes.size() : 0u);
+  }
+  std::string out;
+  const std::optional<Cp437Miss> miss = strictUtf8ToCp437("A\xC0\xAF", out);
+  ASSERT_TRUE(miss);
+  EXPECT_EQ(miss->kind, Cp437Miss::Kind::Malformed);
 }
 
 }  // namespace

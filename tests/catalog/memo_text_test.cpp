@@ -70,7 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
              {"AAAA " + std::string(60, 'B') + " ", "CCCC~"},
              {"AAAA " + std::string(60, 'B') + " CCCC", ""}},
         Case{"a stored 255 inside a line", {"A~B~"}, {"A~B", ""}},
-        Case{"blanks before the mark", {"TEXT  ~", "X"}, {"TEXT  ", "X"}}),
+        Case{"blanks before the mark", {"TEXT  ~", "X"}, {"TEXT  ", "X"}},
+        // Lines of all 66 characters that end in the mark.
+        Case{"a full line ending in the mark",
+             {std::string(65, 'A') + "~", "NEXT"},
+             {std::string(65, 'A'), "NEXT"}},
+        Case{"a full line with a blank before the mark",
+             {std::string(64, 'A') + " ~", "NEXT"},
+             {std::string(64, 'A') + " ", "NEXT"}}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name)
@@ -97,6 +104,22 @@ TEST(MemoText, LinesNotFilledToTheMarginEndTheirParagraph) {
   // Zero bytes of lines never written are not text.
   EXPECT_EQ(memoParagraphs({std::string(66, '\0'), "X" + std::string(65, '\0')}),
             (std::vector<std::string>{"", "X"}));
+}
+
+// A paragraph whose last line is 65 characters and a blank has no room for
+// the mark after the blank: the blank goes and the mark takes its place, as
+// the last character of the line, so the paragraph still ends there.
+TEST(MemoText, TheMarkTakesTheBlankThatWouldPushItOffTheLine) {
+  const std::string full(65, 'A');
+  for (const std::string& trailing : {std::string(" "), std::string("   ")}) {
+    SCOPED_TRACE(trailing.size());
+    std::vector<std::string> lines;
+    std::string problem;
+    ASSERT_TRUE(memoLinesOf({full + trailing, "NEXT"}, lines, problem)) << problem;
+    EXPECT_EQ(lines, marked({full + "~", "NEXT"}));
+    EXPECT_EQ(memoParagraphs(stored({full + "~", "NEXT"})),
+              (std::vector<std::string>{full, "NEXT"}));
+  }
 }
 
 TEST(MemoText, RefusesMemosThatDoNotFit) {

@@ -46,6 +46,10 @@ class LongScan : public ::testing::Test {
       GTEST_SKIP() << "stamps and stamps-utility are not built yet";
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     const std::string d = dir_.path().string();
+    // The empty files a first start of the catalogue program leaves: the
+    // utilities never make a catalogue themselves.
+    for (const char* name : {"CATSETUP.SET", "STAMPS.MDR", "STAMPS.DAT"})
+      std::ofstream(dir_ / name, std::ios::binary);
     {
       std::ofstream csv(dir_ / "entries.csv", std::ios::binary);
       csv << "CATALOG #,COUNTRY,VALUE\r\n";

@@ -7,12 +7,18 @@
 
 namespace e2e {
 
+// The files the catalogue program's first start leaves: empty ones.
+inline void storeFreshCatalogue(const std::string& dir) {
+  for (const char* name : {"/CATSETUP.SET", "/STAMPS.MDR", "/STAMPS.DAT"})
+    std::ofstream(dir + name, std::ios::binary);
+}
+
 // Record 1 of a new catalogue: one saved entry, chained to itself, and a
 // header that counts `count` entries (1 or 2; 2 is a fault the check finds
 // and the repair mends); the settings file empty, as the catalogue
 // program's first start leaves it (the catalogue STAMPS, indexes off).
 inline void storeOneEntry(const std::string& dir, double count) {
-  std::ofstream(dir + "/CATSETUP.SET", std::ios::binary);
+  storeFreshCatalogue(dir);
   std::string record(136, ' ');
   record.replace(0, 6, "FRANCE");
   record.replace(106, 4, std::string("\0\0\0\x81", 4));  // next entry 1

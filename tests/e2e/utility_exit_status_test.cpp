@@ -89,7 +89,12 @@ TEST(UtilityExitStatus, EveryWayACommandEnds) {
       {"a full disk", sound, "export all.csv 2>&1", 8, "",
        "stamps-utility: all.csv: FILE ERROR 61: THE DISK IS FULL\n", false, "ulimit -f 0; "},
       {"a catalogue file that cannot be used",
-       [](const fs::path& d) { fs::create_directory(d / "STAMPS.DAT"); }, "rebuild", 8,
+       [](const fs::path& d) {
+         storeFreshCatalogue(d.string());
+         fs::remove(d / "STAMPS.DAT");
+         fs::create_directory(d / "STAMPS.DAT");
+       },
+       "rebuild", 8,
        "STAMPS.DAT: FILE ERROR"},
       {"the catalogue in use by another program",
        [&](const fs::path& d) {

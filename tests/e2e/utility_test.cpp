@@ -148,6 +148,24 @@ TEST(UtilityCommandLine, ExportImportAndSummary) {
   EXPECT_EQ(testing_support::readFile(dir.path() / "all entries.csv"),
             "ENTRY,STATUS,CATALOG #,COUNTRY,DENOMINATION,YEAR,DESCRIPTION,VALUE,MEMO\r\n"
             "1,SAVED,,FRANCE,,,,,\r\n");
+  // "-" is standard output, for the CSV text alone; what is said of it goes
+  // to standard error. A link to a device (/dev/stdout) is written through.
+  Result piped = utility(d, "export -");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, testing_support::readFile(dir.path() / "all entries.csv"));
+  EXPECT_EQ(piped.err, "EXPORTED 1 ENTRY TO STANDARD OUTPUT.\n");
+  Result summed = utility(d, "summary -");
+  EXPECT_EQ(summed.status, 0) << summed.err;
+  EXPECT_EQ(summed.out.substr(0, 18), "VALUE SUMMARY OF C");
+  EXPECT_NE(summed.out.find("\r\nFRANCE                  1        0.00\r\n"), std::string::npos)
+      << summed.out;
+  EXPECT_EQ(summed.err, "SUMMARY OF 1 SAVED ENTRY IN 1 COUNTRY. WRITTEN TO -.\n");
+  Result device = utility(d, "summary /dev/stdout");
+  EXPECT_EQ(device.status, 0) << device.err;
+  EXPECT_EQ(device.out.substr(0, summed.out.size()), summed.out);
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+
+  storeFreshCatalogue(other.path().string());
   Result imported = utility(other.path().string(), "import '" + d + "/all entries.csv'");
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(imported.out.find("IMPORTED 1 ENTRY FROM all entries.csv.\n"), std::string::npos)

@@ -168,7 +168,8 @@ TEST(KeyIndexEdges, NameRulesAndOpenCodes) {
       {bare122, 0, code::FileNotFound},
       {bare123, 0, code::InvalidName},
       {bare122 + "  ", 0, code::FileNotFound},  // counted without its blanks
-      {"STAMPS01", 4, code::InvalidMode},
+      {"STAMPS01", ndx::KeyIndex::ReadOnlyMode, 0},
+      {"STAMPS01", 5, code::InvalidMode},
       {"STAMPS01", 8, code::InvalidMode},
       {"STAMPS01", -1, code::InvalidMode},
       {"STAMPS01", 1, code::InvalidKind},  // create without CreateOptions

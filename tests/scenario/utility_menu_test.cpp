@@ -41,6 +41,7 @@ void storeSettings(UtilityProgram& p, int fg, int bg, bool indexOn) {
 TEST(UtilityMenu, ShowsTheCatalogueInTheCataloguesLook) {
   UtilityProgram p;
   testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(3), 3);
+  std::filesystem::remove(p.dir() / "CATSETUP.SET");
   EXPECT_FALSE(p.run(""));
   EXPECT_EQ(p.text(1, 1, 77), Bars18 + "    C A T A L O G   U T I L I T I E S    " + Bars18);
   EXPECT_EQ(p.text(3, 18, 47), " CATALOG [ STAMPS    ]  LEVEL [ ADVANCED     ] ");
@@ -104,6 +105,23 @@ TEST(UtilityMenu, IndexesOnAndOffSayWhatTheyDidAndTheMenuFollows) {
   p.run("<Down><Enter>x");
   EXPECT_EQ(p.text(25, 33, 15), " INDEX [ OFF ] ");
   EXPECT_TRUE(std::filesystem::exists(p.dir() / "STAMPS02.NDX"));
+}
+
+// Started in a folder without a catalogue (not from the catalogue program),
+// the menu shows and its work makes nothing there: it names what is missing.
+TEST(UtilityMenu, InAFolderWithoutACatalogueTheWorkMakesNone) {
+  UtilityProgram p;
+  for (const auto& e : std::filesystem::directory_iterator(p.dir()))
+    std::filesystem::remove(e.path());
+  p.run("1<snap>x3<snap>x");
+  ASSERT_EQ(p.snapshots.size(), 2u);
+  for (const std::string& shown : p.snapshots) {
+    EXPECT_NE(shown.find("/CATSETUP.SET: FILE ERROR 53: FILE"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("NOT FOUND. NO CATALOG HERE, AND THE UTILITIES NEVER MAKE"),
+              std::string::npos)
+        << shown;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(p.dir()));
 }
 
 TEST(UtilityMenu, EscStopsARebuildAndTheIndexFilesStayAsTheyWere) {

@@ -89,7 +89,7 @@ TEST(UtilityCaptions, EscLeavesWithoutStoring) {
   UtilityProgram p;
   p.run("4TOPIC<Esc>");
   EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ");
-  EXPECT_FALSE(std::filesystem::exists(p.dir() / "STAMPS.MDR"));
+  EXPECT_EQ(std::filesystem::file_size(p.dir() / "STAMPS.MDR"), 0u);
 }
 
 TEST(UtilityCheck, ReportScrollsAndGoesToAFile) {

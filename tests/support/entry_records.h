@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,14 @@ inline void storeCaption(TestProgram& p, std::uint32_t record, const std::string
   base::Bytes r(17, 0);
   base::putText(r, 0, 14, text);
   p.writeRecord("STAMPS.MDR", 17, record, r);
+}
+
+// The files the catalogue program's first start leaves in an empty folder:
+// its settings file, the header file and the main file, all empty. The
+// utilities program works only on a folder that holds them.
+inline void storeFreshCatalogue(TestProgram& p) {
+  for (const char* name : {"CATSETUP.SET", "STAMPS.MDR", "STAMPS.DAT"})
+    if (!p.exists(name)) std::ofstream(p.dir() / name, std::ios::binary);
 }
 
 // Entries 1..fields.size() stored as saved by earlier runs, chained in order,

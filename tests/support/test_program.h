@@ -48,6 +48,9 @@ class TestProgram {
   // Ends the run, as if the script ran out, when the program waits for a key
   // and this says so: the screen stays as the program drew it for the wait.
   std::function<bool()> stopBeforeKey;
+  // Runs at each clock wait of the program (the script has no clock), with
+  // the ticks it waits for.
+  std::function<void(int)> onTicks;
   // Printed lines go to PRINTER.OUT in the folder unless STAMPS_PRINTER says
   // otherwise; with spoolPrinting to the system spooler (lp found on PATH).
   bool spoolPrinting = false;
@@ -60,6 +63,9 @@ class TestProgram {
     script_->onSnapshot([this] {
       snapshots.push_back(screen_->dump());
       if (atSnapshot) atSnapshot();
+    });
+    script_->onTicks([this](int ticks) {
+      if (onTicks) onTicks(ticks);
     });
     keys_ = std::make_unique<StoppableKeys>(*script_, stopBeforeKey);
     keyboard_ = std::make_unique<console::Keyboard>(*keys_);

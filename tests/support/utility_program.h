@@ -12,12 +12,16 @@
 #include <string_view>
 
 #include "support/catalogue_program.h"
+#include "support/entry_records.h"
 #include "utility_screens/utility_menu.h"
 
 namespace testing_support {
 
 class UtilityProgram {
  public:
+  // In a folder the catalogue program has started in once.
+  UtilityProgram() { storeFreshCatalogue(catalogue); }
+
   // The catalogue program of the same folder.
   CatalogueProgram catalogue;
   utility::WorkOptions options;

@@ -44,6 +44,8 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
       {{"import", "in.csv"}, Command::Import, "", "in.csv"},
       {{"summary"}, Command::Summary, ""},
       {{"summary", "sum.csv"}, Command::Summary, "", "sum.csv"},
+      {{"export", "-"}, Command::Export, "", "-"},
+      {{"summary", "-"}, Command::Summary, "", "-"},
       {{"export"}, std::nullopt, ""},
       {{"export", ""}, std::nullopt, ""},
       {{"import"}, std::nullopt, ""},

@@ -210,6 +210,40 @@ TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
       << "no backup folder either";
 }
 
+// Text that only looks like UTF-8: the longer forms of "/" and "A" are
+// refused like any other bytes that are not UTF-8. A no-break space is a
+// blank in a memo (its code is the memo's paragraph mark there) and code
+// 255 in the fields, as the catalogue shows it.
+TEST(CsvImport, OnlyRealUtf8AndANoBreakSpaceIsABlankInAMemo) {
+  UtilityCatalogue u;
+  writeFile(u.dir() / "BAD.CSV",
+            "CATALOG #,COUNTRY,DESCRIPTION\r\n"
+            "A\xC0\xAF,X,Y\r\nB,\xC1\x81,Y\r\nC,X,\xE0\x80\xAF\r\nD,X,\xED\xA0\x80\r\n");
+  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "BAD.CSV", u.options);
+  EXPECT_EQ(joined(r.report),
+            "IMPORT OF BAD.CSV INTO CATALOG STAMPS\n"
+            "LINE 2: \"CATALOG #\" IS NOT UTF-8 TEXT\n"
+            "LINE 3: \"COUNTRY\" IS NOT UTF-8 TEXT\n"
+            "LINE 4: \"DESCRIPTION\" IS NOT UTF-8 TEXT\n"
+            "LINE 5: \"DESCRIPTION\" IS NOT UTF-8 TEXT\n"
+            "NOTHING WAS IMPORTED: 4 OF 4 ROWS CANNOT BE STORED.\n");
+
+  const std::string nbsp = "\xC2\xA0";
+  const std::string sixty(60, 'W');
+  writeFile(u.dir() / "IN.CSV",
+            "COUNTRY,MEMO\r\nA" + nbsp + "B,\"" + sixty + " ONE" + nbsp + "TWO THREE\"\r\n");
+  r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
+  EXPECT_EQ(base::getText(u.main(1), 0, 15),
+            "A\xFF"
+            "B" +
+                std::string(12, ' '));
+  std::vector<std::string> memo(20);
+  memo[0] = sixty + " ONE";
+  memo[1] = "TWO THREE";
+  EXPECT_EQ(u.view(1).memo, memo) << "one paragraph, wrapped at a blank";
+}
+
 // Stopped while the file is checked: nothing written, no backup. Once the
 // writing has begun it is not stopped, whatever the callback says.
 TEST(CsvImport, StopsOnlyBeforeItWrites) {
@@ -250,7 +284,7 @@ TEST(CsvImport, ListsTheFirstFailingRowsAndCountsTheRest) {
             "LINE 3: \"YEAR\" HAS 7 CHARACTERS; THE FIELD HOLDS 6\n"
             "AND 1 MORE ROW THAT FAILS.\n"
             "NOTHING WAS IMPORTED: 3 OF 4 ROWS CANNOT BE STORED.\n");
-  EXPECT_FALSE(std::filesystem::exists(u.dir() / "STAMPS.DAT")) << "no file of the catalogue made";
+  EXPECT_EQ(u.size("STAMPS.DAT"), 0u) << "no record written";
 }
 
 TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {

@@ -2,6 +2,8 @@
 // naming its entry; a repair then leaves a catalogue whose second check (and
 // a check of its own afterwards) finds nothing, with every entry and every
 // memo text as a user reached them before.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "index/key_index.h"
@@ -60,6 +62,17 @@ const std::vector<Damage>& damages() {
       {"MemoLinkPastTheEnd",
        [](UtilityCatalogue& u) { u.setMainFloat(6, 110, 400); },
        {{K::MemoPastEnd, 6}}},
+      // Links past what a float holds exactly: the memo command fails on
+      // the first and grows the memo file to 1.3 GB for the second.
+      {"MemoLinkFarFarPastTheEnd",
+       [](UtilityCatalogue& u) { u.setMainFloat(6, 110, 1e30f); },
+       {{K::MemoPastEnd, 6}}},
+      {"MemoLinkPastTheExactNumbers",
+       [](UtilityCatalogue& u) { u.setMainFloat(3, 110, 2e7f); },
+       {{K::MemoPastEnd, 3}}},
+      {"MemoLinkAtTheEndOfTheFile",
+       [](UtilityCatalogue& u) { u.setMainFloat(1, 110, 43); },
+       {{K::MemoPastEnd, 1}}},
       {"MemoBlockNamingAnotherEntry",
        [](UtilityCatalogue& u) {
          base::Bytes header = u.program.record("STAMPS.MEM", 66, 22);
@@ -76,6 +89,13 @@ const std::vector<Damage>& damages() {
       {"FreeMemoRecordInsideAMemo",
        [](UtilityCatalogue& u) { u.storeMemoPointer(22); },
        {{K::MemoPointer, 0}}},
+      // The blocks end at record 42: the free record must be 43.
+      {"FreeMemoRecordAtTheLastRecordInUse",
+       [](UtilityCatalogue& u) { u.storeMemoPointer(42); },
+       {{K::MemoPointer, 0}}},
+      {"FreeMemoRecordOneBeyondTheNextBlock",
+       [](UtilityCatalogue& u) { u.storeMemoPointer(44); },
+       {{K::MemoPointer, 0}}},
       {"FreeMemoRecordFarPastTheEnd",
        [](UtilityCatalogue& u) { u.storeMemoPointer(4e9f); },
        {{K::MemoPointer, 0}}},
@@ -90,6 +110,22 @@ const std::vector<Damage>& damages() {
          std::ofstream(u.dir() / "STAMPS.DAT", std::ios::app | std::ios::binary) << "PART";
        },
        {{K::PartRecord, 7}, {K::EntryCount, 7}, {K::SecondPageShort, 7}}},
+      // Part records of the other files: completed with blanks, the memo
+      // file's making room for it before the free memo record.
+      {"MemoFileEndsInPartOfARecord",
+       [](UtilityCatalogue& u) {
+         std::ofstream(u.dir() / "STAMPS.MEM", std::ios::app | std::ios::binary) << "PART";
+       },
+       {{K::PartMemoRecord, 43}, {K::MemoPointer, 0}}},
+      {"SecondPageFileEndsInPartOfARecord",
+       [](UtilityCatalogue& u) { u.truncate("STAMPS.DA2", 5 * 174 + 10); },
+       {{K::PartSecondPage, 6}}},
+      {"IndexFileWithBytesPastItsLastBlock",
+       [](UtilityCatalogue& u) {
+         std::ofstream(u.dir() / "STAMPS02.NDX", std::ios::app | std::ios::binary)
+             << std::string(100, 'x');
+       },
+       {{K::IndexTail, 0}}},
       // A save cut after its first write: record 7 holds the new entry, but
       // entry 6 and the header still end the chain at 6.
       {"SaveCutAfterTheNewRecord",
@@ -176,6 +212,42 @@ TEST_P(DamagedCatalogue, GivesItsFindingAndARepairKeepsEveryEntryAndMemo) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedCatalogue, ::testing::ValuesIn(damages()),
                          [](const auto& info) { return info.param.name; });
+
+// A memo written 20,000,000 records into the memo file (as the memo command
+// writes one for a link there) leaves a file of 1.3 GB that is nearly all
+// hole: the repair's backup copies it as such, not as the zero bytes it
+// reads as.
+TEST(DamagedCatalogue, ABackupCopiesASparseMemoFileSparsely) {
+  UtilityCatalogue u;
+  u.makeBase();
+  u.addMemo(3, 20000000, {"FAR OUT"});
+  const std::uintmax_t size = u.size("STAMPS.MEM");
+  ASSERT_GT(size, std::uintmax_t{1} << 30);
+  utility::WorkResult r = u.repair();
+  ASSERT_EQ(r.outcome, utility::Outcome::Done) << r.message;
+  EXPECT_EQ(r.mended.count(FindingKind::MemoPointer), 1u) << joined(r.report);
+  const std::filesystem::path copy = r.backupFolder / "STAMPS.MEM";
+  struct stat st {};
+  ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+  EXPECT_EQ(static_cast<std::uintmax_t>(st.st_size), size);
+  EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the copy takes the room of its data only";
+  EXPECT_EQ(u.view(3).memo.front(), "FAR OUT");
+}
+
+// The bytes a part record has stay, and blanks (not zero bytes, which are no
+// text the catalogue program ever writes there) complete it.
+TEST(DamagedCatalogue, APartRecordIsCompletedWithBlanks) {
+  UtilityCatalogue u;
+  u.makeBase();
+  std::ofstream(u.dir() / "STAMPS.MEM", std::ios::app | std::ios::binary) << "PART";
+  u.truncate("STAMPS.DA2", 5 * 174 + 3);
+  ASSERT_TRUE(u.repair().allWell());
+  EXPECT_EQ(u.size("STAMPS.MEM"), 43u * 66);
+  EXPECT_EQ(base::getText(u.program.record("STAMPS.MEM", 66, 43), 0, 66),
+            "PART" + std::string(62, ' '));
+  EXPECT_EQ(base::getText(testing_support::storedSecond(u.program, 6), 0, 174),
+            "T6 " + std::string(171, ' '));
+}
 
 TEST(DamagedCatalogue, TheBaseCatalogueIsInOrder) {
   UtilityCatalogue u;

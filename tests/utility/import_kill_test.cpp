@@ -3,8 +3,9 @@
 // it: the old entries, their second pages and memos stay byte for byte; each
 // new entry on disk is the one the whole import writes; no memo block in use
 // lies where the next memo would go; the index files open and pass their
-// check; and the catalogue program's next save leaves the chain whole. The
-// import runs in a child process that kills itself with SIGKILL there.
+// check; no spill file is left; and the catalogue program's next save
+// leaves the chain whole. The import runs in a child process that kills
+// itself with SIGKILL there.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +114,8 @@ void killAtEveryWrite(std::uint32_t rows, bool countIndexWrites, int expectedKil
       ASSERT_LT(block + 20, memoNext) << "memo of entry " << n;
     }
     ASSERT_TRUE(indexesSound(u.dir()));
+    for (const auto& e : std::filesystem::directory_iterator(u.dir()))
+      ASSERT_NE(e.path().filename().string().rfind("STAMPS-SPILL-", 0), 0u) << "a spill file";
     if (WIFEXITED(status)) {
       ASSERT_EQ(WEXITSTATUS(status), 0);
       EXPECT_TRUE(now == whole);

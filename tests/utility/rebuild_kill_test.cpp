@@ -88,11 +88,18 @@ TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   EXPECT_EQ(sawNew[0], 2);
   EXPECT_EQ(sawNew[1], 1);
 
-  // Leftover new files from a killed run do not stand in the way.
-  std::ofstream(u.dir() / "STAMPS02.NEW") << "left by a killed rebuild";
+  // New files a killed run left at its fresh names are removed by the next
+  // writing work; a file at an old fixed name is not the program's own, so
+  // it stays as it is and does not stand in the way.
+  std::ofstream(u.dir() / "STAMPS02.NEW") << "not the program's";
+  std::ofstream(u.dir() / "STAMPS03-K7Q2ZX.NEW") << "left by a killed rebuild";
   ASSERT_EQ(u.rebuild().outcome, utility::Outcome::Done);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(*contents(u.dir(), kIndexes[i]), after[i]);
-  EXPECT_FALSE(std::filesystem::exists(u.dir() / "STAMPS02.NEW"));
+  EXPECT_EQ(testing_support::readFile(u.dir() / "STAMPS02.NEW"), "not the program's");
+  for (const auto& e : std::filesystem::directory_iterator(u.dir())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "STAMPS02.NEW" || e.path().extension() != ".NEW") << name;
+  }
 }
 
 }  // namespace

@@ -71,8 +71,11 @@ struct EntryView {
 
 class UtilityCatalogue {
  public:
+  // A folder the catalogue program has started in once.
   UtilityCatalogue()
-      : fs(program.dir(), [](std::string_view) -> std::optional<std::string> { return {}; }) {}
+      : fs(program.dir(), [](std::string_view) -> std::optional<std::string> { return {}; }) {
+    testing_support::storeFreshCatalogue(program);
+  }
 
   CatalogueProgram program;
   platform::FileSystem fs;
@@ -166,9 +169,12 @@ class UtilityCatalogue {
     v.mainText = r;
     std::fill(v.mainText.begin() + 106, v.mainText.begin() + 118, 0);  // links, memo link
     std::fill(v.mainText.begin() + 134, v.mainText.end(), 0);          // status
+    // Zero bytes show as blanks on the form: a record completed with blanks
+    // looks the same.
     v.secondPage = testing_support::storedSecond(program, n);
+    std::replace(v.secondPage.begin(), v.secondPage.end(), std::uint8_t{0}, std::uint8_t{' '});
     float block = base::getMbfSingle(r, 110);
-    if (block >= 1) {
+    if (block >= 1 && block < 4e9f) {  // further out there is no record to hold text
       for (std::uint32_t i = 1; i <= 20; ++i) {
         std::string line = base::getText(
             program.record("STAMPS.MEM", 66, static_cast<std::uint32_t>(block) + i), 0, 66);

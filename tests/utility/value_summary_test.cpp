@@ -64,6 +64,26 @@ TEST(ValueSummary, TotalsByCountryWorkedOutByHand) {
             "TOTAL,6,1000019.25,1.75,6.00\r\n");
 }
 
+// Only Saved entries (status 2) count: an emptied entry keeps its old fields
+// under status 0, and a status word the catalogue never writes (5) is no
+// saved entry either, nor is a deleted one.
+TEST(ValueSummary, OnlySavedEntriesCount) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, {{"E", "SPAIN", "", "", "", "1.00", 0},
+                                            {"S", "SPAIN", "", "", "", "2.00", 2},
+                                            {"F", "SPAIN", "", "", "", "4.00", 5},
+                                            {"D", "SPAIN", "", "", "", "8.00", 9},
+                                            {"O", "PORTUGAL", "", "", "", "16.00", 0}});
+  utility::ValueSummary s;
+  utility::WorkResult r = utility::summariseValues(u.fs, u.options, {}, &s);
+  ASSERT_EQ(r.outcome, utility::Outcome::Done) << r.message;
+  EXPECT_EQ(joined(r.report),
+            "VALUE SUMMARY OF CATALOG STAMPS, LEVEL COLLECTOR: 1 SAVED ENTRY\n\n"
+            "COUNTRY           ENTRIES       VALUE\n"
+            "SPAIN                   1        2.00\n"
+            "TOTAL                   1        2.00\n");
+}
+
 TEST(ValueSummary, TheCollectorLevelSumsValuesOnly) {
   UtilityCatalogue u;
   makeCatalogue(u, 1);
@@ -75,12 +95,13 @@ TEST(ValueSummary, TheCollectorLevelSumsValuesOnly) {
   EXPECT_EQ(r.report.size(), 12u);
   // An empty catalogue: totals of nothing, as 0.00.
   UtilityCatalogue empty;
+  const auto before = filesIn(empty.dir());
   r = utility::summariseValues(empty.fs, empty.options);
   EXPECT_EQ(joined(r.report),
             "VALUE SUMMARY OF CATALOG STAMPS, LEVEL COLLECTOR: 0 SAVED ENTRIES\n\n"
             "COUNTRY           ENTRIES       VALUE\n"
             "TOTAL                   0        0.00\n");
-  EXPECT_FALSE(std::filesystem::exists(empty.dir() / "STAMPS.DAT")) << "it only reads";
+  EXPECT_EQ(filesIn(empty.dir()), before) << "it only reads";
 }
 
 TEST(ValueSummary, ToATextFileOrACsvFileFromTheCommandLine) {

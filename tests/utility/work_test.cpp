@@ -77,6 +77,48 @@ TEST(Work, WritingWorkIsRefusedWhileTheCatalogueIsOpen) {
   EXPECT_EQ(u.rebuild().outcome, Outcome::Busy);
 }
 
+// The catalogue program started while an import holds the catalogue says
+// so and waits, before it reads the header or opens an index file; then it
+// works from the files the import left (a rebuild replaced every index
+// file), so its next save keeps the chain whole and lands in the new index.
+TEST(Work, TheCatalogueProgramWaitsForWritingWorkBeforeItReadsAFile) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(20));
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  std::string csv = "CATALOG #,COUNTRY\r\n";
+  for (int i = 0; i < 400; ++i) csv += "K" + std::to_string(i) + ",IMPORTED\r\n";
+  writeFile(u.dir() / "IN.CSV", csv);
+  // The import's lock, taken as the import takes it; the import runs while
+  // the catalogue program waits.
+  catalog::Catalog importing(u.fs);
+  importing.setFileSet(catalog::deriveFileSet("STAMPS.DAT").fileSet);
+  ASSERT_TRUE(importing.lock(platform::FileLock::Mode::Exclusive, false));
+  std::string waitLine;
+  utility::WorkResult imported;
+  u.program.onTicks = [&](int) {
+    if (!waitLine.empty()) return;
+    waitLine = u.program.row(25);
+    importing.unlock();
+    imported = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  };
+  ASSERT_TRUE(u.program.run("1NEW<Enter>LATE<Enter>D<Enter><Enter><Enter><Enter><F5><F10><Esc>"));
+  EXPECT_EQ(waitLine,
+            " THE UTILITIES PROGRAM IS WORKING ON THE CATALOG. PLEASE WAIT... (Esc LEAVES)   ");
+  ASSERT_EQ(imported.outcome, Outcome::Done) << imported.message;
+  EXPECT_NE(joined(imported.report).find("INDEXES REBUILT"), std::string::npos);
+  EXPECT_EQ(base::getText(u.main(421), 126, 8), "NEW     ");
+  utility::WorkResult r = u.check();
+  EXPECT_TRUE(r.allWell()) << joined(r.report);
+
+  // Esc while waiting leaves the program; nothing was read or written.
+  ASSERT_TRUE(importing.lock(platform::FileLock::Mode::Exclusive, false));
+  const auto before = filesIn(u.dir());
+  u.program.onTicks = {};
+  // Typed ahead, past the two keys the start-up passes over.
+  EXPECT_TRUE(u.program.run("<ahead:Esc><ahead:Esc><ahead:Esc>"));
+  EXPECT_EQ(filesIn(u.dir()), before);
+}
+
 TEST(Work, StoppedWorkLeavesEveryFileAsItWas) {
   struct Case {
     std::string name;
@@ -130,12 +172,71 @@ TEST(Work, StoppedWorkLeavesEveryFileAsItWas) {
 
 TEST(Work, ACheckCreatesNoFile) {
   UtilityCatalogue u;
+  const auto before = filesIn(u.dir());
   utility::WorkResult r = u.check();
   EXPECT_TRUE(r.allWell()) << joined(r.report);
   EXPECT_EQ(r.report.front(),
             "CHECK OF CATALOG STAMPS: 0 RECORDS (0 SAVED, 0 DELETED), LEVEL COLLECTOR");
   EXPECT_EQ(r.report[1], "THE INDEXES ARE OFF, SO THEIR FILES ARE NOT CHECKED.");
-  EXPECT_TRUE(std::filesystem::is_empty(u.dir()));
+  EXPECT_EQ(filesIn(u.dir()), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(u.dir()), {}), 3);
+}
+
+// A mistyped folder (or one whose catalogue is gone) gets no catalogue made
+// in it: every work names the file it missed, with the folder it looked in,
+// and leaves the folder as it was.
+TEST(Work, NoWorkMakesACatalogueInAFolderWithoutOne) {
+  testing_support::TempDir elsewhere;
+  writeFile(elsewhere / "IN.CSV", "COUNTRY\r\nFRANCE\r\n");
+  struct Folder {
+    std::string name;
+    std::vector<std::string> files;
+    std::string missing;
+  };
+  const std::vector<Folder> folders = {
+      {"empty", {}, "CATSETUP.SET"},
+      {"no settings file", {"STAMPS.DAT", "STAMPS.MDR"}, "CATSETUP.SET"},
+      {"no main file", {"CATSETUP.SET", "STAMPS.MDR", "STAMPS01.NDX"}, "STAMPS.DAT"},
+  };
+  using Work = std::function<utility::WorkResult(UtilityCatalogue&)>;
+  const std::vector<std::pair<std::string, Work>> works = {
+      {"check", [](auto& u) { return u.check(); }},
+      {"repair", [](auto& u) { return u.repair(); }},
+      {"rebuild", [](auto& u) { return u.rebuild(); }},
+      {"index on", [](auto& u) { return u.indexes(true); }},
+      {"index off", [](auto& u) { return u.indexes(false); }},
+      {"export",
+       [](auto& u) { return utility::exportEntries(u.fs, u.dir() / "OUT.CSV", false, u.options); }},
+      {"import",
+       [&](auto& u) { return utility::importEntries(u.fs, elsewhere / "IN.CSV", u.options); }},
+      {"summary", [](auto& u) { return utility::summariseValues(u.fs, u.options); }},
+      {"captions",
+       [](auto& u) {
+         catalog::FieldLabels labels;
+         return utility::readCaptions(u.fs, labels);
+       }},
+      {"store captions",
+       [](auto& u) { return utility::storeCaptions(u.fs, catalog::FieldLabels::defaults()); }},
+  };
+  for (const Folder& f : folders) {
+    for (const auto& [name, work] : works) {
+      SCOPED_TRACE(f.name + ": " + name);
+      UtilityCatalogue u;
+      for (const auto& e : std::filesystem::directory_iterator(u.dir()))
+        std::filesystem::remove(e.path());
+      for (const std::string& file : f.files) writeFile(u.dir() / file, "");
+      const auto before = filesIn(u.dir());
+      utility::WorkResult r = work(u);
+      EXPECT_EQ(r.outcome, Outcome::Failed);
+      EXPECT_EQ(r.message, (u.dir() / f.missing).string() +
+                               ": FILE ERROR 53: FILE NOT FOUND. NO CATALOG HERE, AND THE "
+                               "UTILITIES NEVER MAKE ONE.");
+      EXPECT_EQ(filesIn(u.dir()), before);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(u.dir()), {}),
+                static_cast<long>(before.size()))
+          << "no backup folder either";
+    }
+  }
 }
 
 TEST(Work, IndexesOffKeepsTheFilesAndADigitInTheNameAllowsNone) {
@@ -151,6 +252,7 @@ TEST(Work, IndexesOffKeepsTheFilesAndADigitInTheNameAllowsNone) {
   base::Bytes rec1(22, 0);
   base::putText(rec1, 4, 14, "COINS2.DAT");
   u.program.writeRecord("CATSETUP.SET", 22, 1, rec1);
+  writeFile(u.dir() / "COINS2.DAT", "");
   for (auto r : {u.indexes(true), u.rebuild()}) {
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_EQ(r.message, "THE CATALOG NAME COINS2 HOLDS A DIGIT, SO IT CAN HAVE NO INDEXES.");
