@@ -25,7 +25,7 @@
 #include "platform/handover.h"
 #include "platform/printer.h"
 #include "shell/context.h"
-#include "utility/command_line.h"
+#include "utility_command_line.h"
 #include "utility_screens/utility_menu.h"
 
 namespace {

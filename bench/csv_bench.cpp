@@ -37,7 +37,7 @@
 #include "catalog/settings_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
-#include "utility/work.h"
+#include "utility/work/work.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "base/dos_error.h"
 #include "console/line_input.h"
 #include "shell/conventions.h"
-#include "utility/work_error.h"
+#include "utility/work/work_error.h"
 #include "utility_screens/progress_screen.h"
 #include "utility_screens/report_screen.h"
 #include "utility_screens/work_screens.h"

@@ -3,7 +3,7 @@
 #include "base/ascii_text.h"
 #include "base/numbers.h"
 #include "shell/conventions.h"
-#include "utility/index_check.h"
+#include "utility/check/index_check.h"
 
 namespace utility_screens {
 namespace {

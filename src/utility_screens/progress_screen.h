@@ -14,7 +14,7 @@
 
 #include <string_view>
 
-#include "utility/progress.h"
+#include "utility/parts/progress.h"
 #include "utility_screens/utility_context.h"
 
 namespace utility_screens {

@@ -5,7 +5,7 @@
 
 #include "base/dos_error.h"
 #include "shell/conventions.h"
-#include "utility/work_error.h"
+#include "utility/work/work_error.h"
 
 namespace utility_screens {
 namespace {

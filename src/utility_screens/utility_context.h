@@ -9,8 +9,8 @@
 #pragma once
 
 #include "shell/context.h"
-#include "utility/catalogue_in_use.h"
-#include "utility/work.h"
+#include "utility/work/catalogue_in_use.h"
+#include "utility/work/work.h"
 
 namespace utility_screens {
 

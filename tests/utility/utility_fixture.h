@@ -22,7 +22,7 @@
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
 #include "support/read_all.h"
-#include "utility/work.h"
+#include "utility/work/work.h"
 
 namespace utility_test {
 

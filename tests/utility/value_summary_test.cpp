@@ -3,9 +3,9 @@
 // (a million needs "%"), texts that are not numbers counted as the catalogue
 // reads them and listed apart, the Collector level without costs and
 // quantities, and the text and CSV files.
-#include "utility/value_summary.h"
+#include "utility/exchange/value_summary.h"
 
-#include "utility/command_line.h"
+#include "utility_command_line.h"
 #include "utility_fixture.h"
 
 namespace utility_test {

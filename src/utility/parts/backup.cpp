@@ -1,0 +1,88 @@
+#include "utility/parts/backup.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
+#include <system_error>
+#include <vector>
+
+#include "base/dos_error.h"
+#include "platform/durable_files.h"
+
+namespace utility {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> catalogueFiles(platform::FileSystem& files, const CatalogueInUse& c) {
+  std::vector<fs::path> out;
+  for (const std::string* name :
+       {&c.files.mainFile, &c.files.secondPageFile, &c.files.headerFile, &c.files.memoFile}) {
+    if (fileExists(files, *name)) out.push_back(files.resolve(*name));
+  }
+  if (c.hasIndexNames) {
+    for (catalog::IndexKind k : catalog::allIndexes) {
+      std::error_code ec;
+      fs::path path = indexPath(files, c, k);
+      if (fs::is_regular_file(path, ec)) out.push_back(path);
+    }
+  }
+  return out;
+}
+
+std::string stamp(std::chrono::system_clock::time_point now) {
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// A new folder beside `main`; mkdir itself tells whether the name is free.
+fs::path newFolder(const fs::path& main, std::chrono::system_clock::time_point now) {
+  const fs::path base = main.parent_path() / (main.stem().string() + "-BACKUP-" + stamp(now));
+  for (int n = 1;; ++n) {
+    fs::path folder = n == 1 ? base : fs::path(base.string() + "-" + std::to_string(n));
+    if (::mkdir(folder.c_str(), 0755) == 0) return folder;
+    if (errno != EEXIST) throw base::DosError(platform::dosErrorOf(errno));
+  }
+}
+
+}  // namespace
+
+fs::path backUpCatalogue(platform::FileSystem& files, const CatalogueInUse& c,
+                         std::chrono::system_clock::time_point now, const Progress& progress) {
+  const std::vector<fs::path> sources = catalogueFiles(files, c);
+  std::uint64_t total = 0;
+  for (const fs::path& p : sources) {
+    std::error_code ec;
+    auto size = fs::file_size(p, ec);
+    if (!ec) total += size;
+  }
+  const fs::path folder = newFolder(files.resolve(c.files.mainFile), now);
+  ProgressStep step{Phase::Backup, 0, total, 0, -1};
+  std::uint64_t before = 0;
+  try {
+    tell(progress, step);
+    for (const fs::path& from : sources) {
+      const bool copied = platform::copyFile(from, folder / from.filename(), [&](std::uint64_t n) {
+        step.done = before + n;
+        return !progress || progress(step);
+      });
+      if (!copied) throw Stopped{};
+      std::error_code ec;
+      before += fs::file_size(from, ec);
+    }
+    platform::syncFolder(folder);
+    platform::syncFolder(folder.parent_path());
+  } catch (...) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    throw;
+  }
+  return folder;
+}
+
+}  // namespace utility
