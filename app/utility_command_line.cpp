@@ -3,6 +3,12 @@
 #include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "base/dos_error.h"
+#include "utility/check/check_work.h"
+#include "utility/check/index_work.h"
+#include "utility/check/repair_work.h"
+#include "utility/exchange/export_work.h"
+#include "utility/exchange/import_work.h"
+#include "utility/exchange/summary_work.h"
 #include "utility/work/work_error.h"
 
 namespace utility {

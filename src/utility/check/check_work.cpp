@@ -1,5 +1,6 @@
-// checkCatalogue: the read-only check.
-#include "utility/work/work.h"
+#include "utility/check/check_work.h"
+
+#include "utility/check/check_steps.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {

@@ -20,15 +20,9 @@
 #include "utility/parts/key_sorter.h"
 #include "utility/parts/progress.h"
 #include "utility/work/catalogue_in_use.h"
+#include "utility/work/work.h"
 
 namespace utility {
-
-// Test hooks: the index kit's block writes, and the steps between them.
-struct BuildHooks {
-  ndx::WriteHook beforeBlockWrite;
-  ndx::WriteFault failBlockWrite;                         // may fail a block write with a code
-  std::function<void(std::string_view step)> beforeStep;  // "rename STAMPS01", ...
-};
 
 // The index kit of the utilities program: names resolved as the catalogue
 // program resolves them (drive letters, case).

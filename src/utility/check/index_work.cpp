@@ -1,7 +1,7 @@
-// rebuildIndexes and switchIndexes: the three index files built anew, and
-// the index switch of the settings file.
+#include "utility/check/index_work.h"
+
 #include "catalog/settings_file.h"
-#include "utility/work/work.h"
+#include "utility/check/check_steps.h"
 #include "utility/work/work_error.h"
 #include "utility/work/work_steps.h"
 

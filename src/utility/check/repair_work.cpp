@@ -6,9 +6,11 @@
 // stopped, leaving the files as they were; then the mending pass, which is
 // not stopped halfway; then the new index files are put in place; and last
 // a second check, whose findings the result reports.
+#include "utility/check/repair_work.h"
+
 #include "catalog/record_access.h"
-#include "utility/parts/backup.h"
-#include "utility/work/work.h"
+#include "utility/check/check_steps.h"
+#include "utility/check/entry_walk.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {

@@ -6,6 +6,8 @@
 // written in order. A few runs are in hand at a time, so memory stays flat
 // whatever the catalogue's size. The file is put in place only when it is
 // complete (output_file.h).
+#include "utility/exchange/export_work.h"
+
 #include <algorithm>
 #include <deque>
 #include <future>
@@ -17,7 +19,6 @@
 #include "utility/check/entry_rules.h"
 #include "utility/exchange/entry_csv.h"
 #include "utility/parts/output_file.h"
-#include "utility/work/work.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {

@@ -12,6 +12,8 @@
 // catalogue rebuilds the three index files once at the end, which is
 // cheaper than adding as many keys one by one and leaves the index files
 // as a rebuild leaves them.
+#include "utility/exchange/import_work.h"
+
 #include "base/cp437.h"
 #include "base/dos_error.h"
 #include "catalog/levels.h"
@@ -20,8 +22,7 @@
 #include "utility/exchange/entry_appender.h"
 #include "utility/exchange/import_keys.h"
 #include "utility/exchange/import_rows.h"
-#include "utility/parts/backup.h"
-#include "utility/work/work.h"
+#include "utility/check/check_steps.h"
 #include "utility/work/work_error.h"
 #include "utility/work/work_steps.h"
 

@@ -1,5 +1,5 @@
-// summariseValues: the value summary of the catalogue in use.
-#include "utility/work/work.h"
+#include "utility/exchange/summary_work.h"
+
 #include "utility/work/work_steps.h"
 
 namespace utility {

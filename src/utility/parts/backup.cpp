@@ -9,27 +9,12 @@
 
 #include "base/dos_error.h"
 #include "platform/durable_files.h"
+#include "platform/file_system.h"
 
 namespace utility {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> catalogueFiles(platform::FileSystem& files, const CatalogueInUse& c) {
-  std::vector<fs::path> out;
-  for (const std::string* name :
-       {&c.files.mainFile, &c.files.secondPageFile, &c.files.headerFile, &c.files.memoFile}) {
-    if (fileExists(files, *name)) out.push_back(files.resolve(*name));
-  }
-  if (c.hasIndexNames) {
-    for (catalog::IndexKind k : catalog::allIndexes) {
-      std::error_code ec;
-      fs::path path = indexPath(files, c, k);
-      if (fs::is_regular_file(path, ec)) out.push_back(path);
-    }
-  }
-  return out;
-}
 
 std::string stamp(std::chrono::system_clock::time_point now) {
   std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -52,16 +37,15 @@ fs::path newFolder(const fs::path& main, std::chrono::system_clock::time_point n
 
 }  // namespace
 
-fs::path backUpCatalogue(platform::FileSystem& files, const CatalogueInUse& c,
-                         std::chrono::system_clock::time_point now, const Progress& progress) {
-  const std::vector<fs::path> sources = catalogueFiles(files, c);
+fs::path backUpFiles(const std::vector<fs::path>& sources, const fs::path& namedAfter,
+                     std::chrono::system_clock::time_point now, const Progress& progress) {
   std::uint64_t total = 0;
   for (const fs::path& p : sources) {
     std::error_code ec;
     auto size = fs::file_size(p, ec);
     if (!ec) total += size;
   }
-  const fs::path folder = newFolder(files.resolve(c.files.mainFile), now);
+  const fs::path folder = newFolder(namedAfter, now);
   ProgressStep step{Phase::Backup, 0, total, 0, -1};
   std::uint64_t before = 0;
   try {

@@ -1,7 +1,6 @@
-// readCaptions and storeCaptions: the ten renamable captions in the header
-// file.
+#include "utility/work/caption_work.h"
+
 #include "catalog/header_file.h"
-#include "utility/work/work.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {

@@ -50,6 +50,23 @@ std::filesystem::path indexPath(const platform::FileSystem& fs, const CatalogueI
   return fs.resolve(normalized);
 }
 
+std::vector<std::filesystem::path> existingFiles(const platform::FileSystem& fs,
+                                                 const CatalogueInUse& c) {
+  std::vector<std::filesystem::path> out;
+  for (const std::string* name :
+       {&c.files.mainFile, &c.files.secondPageFile, &c.files.headerFile, &c.files.memoFile}) {
+    if (fileExists(fs, *name)) out.push_back(fs.resolve(*name));
+  }
+  if (c.hasIndexNames) {
+    for (catalog::IndexKind k : catalog::allIndexes) {
+      std::error_code ec;
+      std::filesystem::path path = indexPath(fs, c, k);
+      if (std::filesystem::is_regular_file(path, ec)) out.push_back(path);
+    }
+  }
+  return out;
+}
+
 void CatalogueFiles::open(platform::FileSystem& fs, const CatalogueInUse& c, Access access) {
   close();
   openFile(header, fs, c.files.headerFile, catalog::header::RecordLength, access);

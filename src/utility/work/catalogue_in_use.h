@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/entry_keys.h"
 #include "catalog/file_names.h"
@@ -38,6 +39,11 @@ bool fileExists(const platform::FileSystem& fs, std::string_view dosName);
 // index kit forms it (blanks dropped, capitals), then found ignoring case.
 std::filesystem::path indexPath(const platform::FileSystem& fs, const CatalogueInUse& c,
                                 catalog::IndexKind k, std::string_view extension = ".NDX");
+
+// The host paths of the catalogue's files that exist: the main, second-page,
+// header and memo files and the three index files.
+std::vector<std::filesystem::path> existingFiles(const platform::FileSystem& fs,
+                                                 const CatalogueInUse& c);
 
 enum class Access {
   Read,       // only files that exist are opened; nothing is created

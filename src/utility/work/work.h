@@ -1,6 +1,8 @@
-// The work of the utilities program, the same from its menu and from its
-// command line: check, repair, rebuild the indexes, turn them on or off,
-// the captions, CSV export and import, and the value summary.
+// What every work of the utilities program takes and gives: its options and
+// its result. The work is the same from the menu and from the command line:
+// check, repair, rebuild the indexes, turn them on or off (check/), the
+// captions (caption_work.h), CSV export and import and the value summary
+// (exchange/).
 //
 // Each entry point finds the catalogue in use (the one CATSETUP.SET names),
 // does its work and says how it went; none throws of its own (what the
@@ -23,16 +25,21 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "catalog/field_labels.h"
-#include "platform/file_system.h"
-#include "utility/check/index_build.h"
-#include "utility/exchange/value_summary.h"
-#include "utility/parts/progress.h"
+#include "index/ndx_page_file.h"
 #include "utility/work/findings.h"
 
 namespace utility {
+
+// Test hooks of the index build (check/index_build.h): the index kit's block
+// writes, and the steps between them.
+struct BuildHooks {
+  ndx::WriteHook beforeBlockWrite;
+  ndx::WriteFault failBlockWrite;                         // may fail a block write with a code
+  std::function<void(std::string_view step)> beforeStep;  // "rename STAMPS01", ...
+};
 
 struct WorkOptions {
   // Memory for sorting index keys, in all; more keys than fit are sorted in
@@ -65,47 +72,5 @@ struct WorkResult {
   // Done, and the check (or second check) found nothing.
   bool allWell() const { return outcome == Outcome::Done && findings.empty(); }
 };
-
-WorkResult checkCatalogue(platform::FileSystem& fs, const WorkOptions& options,
-                          const Progress& progress = {});
-WorkResult rebuildIndexes(platform::FileSystem& fs, const WorkOptions& options,
-                          const Progress& progress = {});
-// On: builds the three indexes, then sets the index switch to 1. Off: sets
-// it to 0; the index files are kept.
-WorkResult switchIndexes(platform::FileSystem& fs, bool on, const WorkOptions& options,
-                         const Progress& progress = {});
-// Backup, then mends the records, the header and the memo links, rebuilds
-// the indexes and checks again.
-WorkResult repairCatalogue(platform::FileSystem& fs, const WorkOptions& options,
-                           const Progress& progress = {});
-
-// The captions as the catalogue program shows them (defaults where none is
-// stored), and storing all ten (each cut to its maximum length).
-WorkResult readCaptions(platform::FileSystem& fs, catalog::FieldLabels& out);
-WorkResult storeCaptions(platform::FileSystem& fs, const catalog::FieldLabels& labels);
-
-// Every saved entry (and the deleted ones `withDeleted`) to the CSV file
-// `file`, one row an entry in record order under the columns of
-// entry_columns.h (the second-page ones above the Collector level), as
-// entry_csv.h writes them; `entries` counts them. The file is put in place
-// only when complete; a stopped or failed export leaves an older one. Reads
-// only (the lock shared), so it runs beside the catalogue program.
-WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& file,
-                         bool withDeleted, const WorkOptions& options,
-                         const Progress& progress = {});
-// The rows of the CSV file `file` appended as new entries, as if typed and
-// saved: every row is checked first (import_rows.h), and when one cannot
-// be stored the result is Failed, nothing is written, and the report lists
-// every such row with its line and reasons. Otherwise the catalogue's files
-// are backed up (backup.h) and the entries appended (entry_appender.h)
-// without stopping; `entries` counts them. The report names the columns not
-// imported, the backup, the entries' numbers and what became of the
-// indexes.
-WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
-                         const WorkOptions& options, const Progress& progress = {});
-// The value summary of the saved entries (value_summary.h): its lines are
-// the report; `summary`, when given, receives it for a file. Reads only.
-WorkResult summariseValues(platform::FileSystem& fs, const WorkOptions& options,
-                           const Progress& progress = {}, ValueSummary* summary = nullptr);
 
 }  // namespace utility

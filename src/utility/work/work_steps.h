@@ -1,15 +1,15 @@
-// Steps shared by the entry points of work.h: running a work with its
-// failures turned into a result, the catalogue's lock, the sorting space,
-// the check itself and the lines of its report.
+// Steps shared by the entry points of every work: running a work with its
+// failures turned into a result, the catalogue's lock, its backup, and the
+// texts that several works' reports share.
 #pragma once
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "catalog/catalog.h"
-#include "utility/check/entry_pass.h"
-#include "utility/check/entry_walk.h"
-#include "utility/check/index_build.h"
+#include "utility/parts/progress.h"
 #include "utility/work/catalogue_in_use.h"
 #include "utility/work/work.h"
 
@@ -29,31 +29,11 @@ bool takeLock(catalog::Catalog& holder, const CatalogueInUse& c, platform::FileL
 bool takeReadLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
                   WorkResult& result);
 
-// Sorting space beside the catalogue's main file.
-SortSpace sortSpace(const platform::FileSystem& fs, const CatalogueInUse& c,
-                    const WorkOptions& options);
-
-// The whole check: entries, header, memo links, and (when in use) indexes,
-// into `findings`; returns the report's opening line. The caller holds the
-// lock it needs.
-std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
-                     const Progress& progress, Findings& findings);
-
-// The report lines of a check: its opening line, notes, findings and total.
-std::vector<std::string> checkReport(const std::string& opening, const Findings& findings);
-// The total line alone: "NOTHING FOUND: ..." or "3 FINDINGS."
-std::string findingsTotal(const Findings& findings);
-
-// Builds the three index files from the sorted keys beside the old ones
-// (their key counts in `result.keys`); putting them in place is the
-// caller's.
-void buildIndexFiles(NewIndexFiles& built, KeySorters& keys, const Progress& progress,
-                     WorkResult& result);
-// Builds the three index files from the Saved entries and puts them in
-// place (their key counts in `result.keys`). The caller holds the lock
-// exclusive.
-void rebuildIndexFiles(platform::FileSystem& fs, const CatalogueInUse& c,
-                       const WorkOptions& options, const Progress& progress, WorkResult& result);
+// The backup of the catalogue's files that exist (backup.h), beside its
+// main file; returns the folder. Stopped or DosErrors as backUpFiles.
+std::filesystem::path backUpCatalogue(platform::FileSystem& fs, const CatalogueInUse& c,
+                                      std::chrono::system_clock::time_point now,
+                                      const Progress& progress);
 
 // The key counts of the three indexes: "12, 12 AND 10 KEYS".
 std::string keysText(const WorkResult& r);
