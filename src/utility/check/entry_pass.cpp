@@ -2,6 +2,7 @@
 
 #include "catalog/entry_keys.h"
 #include "utility/check/entry_rules.h"
+#include "utility/work/record_runs.h"
 
 namespace utility {
 namespace {
@@ -44,19 +45,26 @@ KeySorters::KeySorters(const SortSpace& space, std::size_t share)
 
 void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySorters* keys,
                      const Progress& progress, Phase phase) {
-  const std::uint32_t records = files.main.recordCount();
+  RecordRuns runs(files, false);
+  const std::uint32_t records = runs.records();
   ProgressStep step{phase, 0, records, 0, -1};
   tell(progress, step);
-  for (std::uint32_t n = 1; n <= records; ++n) {
-    catalog::MainRecord r{files.main.read(n)};
-    if (isUsedRecord(r)) {
-      if (keys && rule != KeyRule::None) collectKeys(*keys, rule, n, r);
-      if (walk) walk->visit(n, r);
-    }
-    if (n % ReportEvery == 0) {
-      step.done = n;
-      step.entry = n;
-      tell(progress, step);
+  RecordRun run;
+  catalog::MainRecord r;
+  while (runs.next(run)) {
+    for (std::uint32_t i = 0; i < run.count; ++i) {
+      const std::uint32_t n = run.first + i;
+      const base::ByteView bytes = run.main(i);
+      r.bytes.assign(bytes.begin(), bytes.end());
+      if (isUsedRecord(r)) {
+        if (keys && rule != KeyRule::None) collectKeys(*keys, rule, n, r);
+        if (walk) walk->visit(n, r);
+      }
+      if (n % ReportEvery == 0) {
+        step.done = n;
+        step.entry = n;
+        tell(progress, step);
+      }
     }
   }
   if (walk) walk->finish();

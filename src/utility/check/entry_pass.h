@@ -1,5 +1,6 @@
-// One read of the main file from its first record to its last, handing each
-// record to the entry walk and its index keys to three sorters.
+// One read of the main file from its first record to its last, in runs
+// (record_runs.h), handing each record to the entry walk and its index keys
+// to three sorters.
 #pragma once
 
 #include <array>

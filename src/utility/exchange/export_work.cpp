@@ -19,12 +19,12 @@
 #include "utility/check/entry_rules.h"
 #include "utility/exchange/entry_csv.h"
 #include "utility/parts/output_file.h"
+#include "utility/work/record_runs.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {
 namespace {
 
-constexpr std::uint32_t RunRecords = 4096;
 // Batches made ahead of the one written, each on a thread of its own.
 const std::size_t BatchesAhead = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 constexpr auto Saved = static_cast<std::int16_t>(catalog::Status::Saved);
@@ -32,8 +32,7 @@ constexpr auto Deleted = static_cast<std::int16_t>(catalog::Status::Deleted);
 
 // A run of records as read from the files, ready to become CSV rows.
 struct Batch {
-  std::uint32_t first = 0, count = 0;
-  base::Bytes mains, seconds;
+  RecordRun records;
   base::Bytes memos;                  // the 20 line records of each memo, one after another
   std::vector<std::uint32_t> memoAt;  // for each record: its memo's place in `memos`, or NoMemo
 };
@@ -49,22 +48,16 @@ bool exported(std::int16_t status, bool withDeleted) {
   return status == Saved || (withDeleted && status == Deleted);
 }
 
-// Records first.. of the main and second-page files, and the memo lines of
+// The next run of the main and second-page records, and the memo lines of
 // those exported: a memo block an entry links to, unless it lies past the
-// end of the memo file (of `memoRecords` records).
-Batch readBatch(CatalogueFiles& files, std::uint32_t first, std::uint32_t count, bool secondPage,
-                std::uint32_t memoRecords, bool withDeleted) {
-  Batch b;
-  b.first = first;
-  b.count = count;
-  b.mains.resize(std::size_t{count} * catalog::MainRecordLength);
-  files.main.readRun(first, b.mains);
-  b.seconds.assign(std::size_t{count} * catalog::SecondPageRecordLength, 0);
-  if (secondPage && files.secondPage.isOpen()) files.secondPage.readRun(first, b.seconds);
+// end of the memo file (of `memoRecords` records). False after the last run.
+bool readBatch(RecordRuns& runs, CatalogueFiles& files, std::uint32_t memoRecords, bool withDeleted,
+               Batch& b) {
+  if (!runs.next(b.records)) return false;
+  const std::uint32_t count = b.records.count;
   b.memoAt.assign(count, NoMemo);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const base::ByteView main = base::ByteView(b.mains).subspan(
-        std::size_t{i} * catalog::MainRecordLength, catalog::MainRecordLength);
+    const base::ByteView main = b.records.main(i);
     if (!exported(base::getWord(main, catalog::mainfield::status), withDeleted)) continue;
     const std::uint64_t block =
         memoBlockOf(base::getMbfSingle(main, catalog::mainfield::memoBlockStart));
@@ -75,17 +68,17 @@ Batch readBatch(CatalogueFiles& files, std::uint32_t first, std::uint32_t count,
     files.memo.readRun(static_cast<std::uint32_t>(block + 1),
                        base::MutableBytes(b.memos).last(MemoBytes));
   }
-  return b;
+  return true;
 }
 
 // The CSV rows of a batch.
 Rows formatBatch(const Batch& b, EntryCsvWriter writer, bool withDeleted) {
   Rows out;
-  out.text.reserve(std::size_t{b.count} * 200);
+  const RecordRun& run = b.records;
+  out.text.reserve(std::size_t{run.count} * 200);
   std::vector<std::string_view> memo;
-  for (std::uint32_t i = 0; i < b.count; ++i) {
-    const base::ByteView main = base::ByteView(b.mains).subspan(
-        std::size_t{i} * catalog::MainRecordLength, catalog::MainRecordLength);
+  for (std::uint32_t i = 0; i < run.count; ++i) {
+    const base::ByteView main = run.main(i);
     const std::int16_t status = base::getWord(main, catalog::mainfield::status);
     if (!exported(status, withDeleted)) {
       if (status != 0 && status != Deleted) ++out.leftOut;
@@ -97,11 +90,7 @@ Rows formatBatch(const Batch& b, EntryCsvWriter writer, bool withDeleted) {
       for (std::size_t k = 0; k < catalog::memo::LineCount; ++k)
         memo.emplace_back(lines + k * catalog::memo::RecordLength, catalog::memo::RecordLength);
     }
-    writer.appendRow(
-        out.text, b.first + i, main,
-        base::ByteView(b.seconds).subspan(std::size_t{i} * catalog::SecondPageRecordLength,
-                                          catalog::SecondPageRecordLength),
-        memo);
+    writer.appendRow(out.text, run.first + i, main, run.second(i), memo);
     ++out.entries;
     if (status == Deleted) ++out.deleted;
   }
@@ -130,9 +119,9 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
 
     // The files are read here, in order; the rows are made on other threads
     // (one batch each) and written here in order.
-    const std::uint32_t records = files.main.recordCount();
+    RecordRuns runs(files, secondPage);
     const std::uint32_t memoRecords = files.memo.recordCount();
-    ProgressStep step{Phase::ReadingEntries, 0, records, 0, -1};
+    ProgressStep step{Phase::ReadingEntries, 0, runs.records(), 0, -1};
     tell(progress, step);
     std::uint64_t deleted = 0, leftOut = 0;
     std::deque<std::future<Rows>> made;
@@ -147,14 +136,13 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
         leftOut += rows.leftOut;
       }
     };
-    for (std::uint32_t first = 1; first <= records && records > 0; first += RunRecords) {
-      const std::uint32_t count = std::min(RunRecords, records - first + 1);
+    for (Batch batch; readBatch(runs, files, memoRecords, withDeleted, batch); batch = Batch{}) {
+      step.done = step.entry = batch.records.first + batch.records.count - 1;
       made.push_back(
-          std::async(std::launch::async,
-                     [batch = readBatch(files, first, count, secondPage, memoRecords, withDeleted),
-                      writer, withDeleted] { return formatBatch(batch, writer, withDeleted); }));
+          std::async(std::launch::async, [batch = std::move(batch), writer, withDeleted] {
+            return formatBatch(batch, writer, withDeleted);
+          }));
       writeOut(BatchesAhead);
-      step.done = step.entry = first + count - 1;
       tell(progress, step);
     }
     writeOut(0);

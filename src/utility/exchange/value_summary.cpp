@@ -10,11 +10,11 @@
 #include "catalog/records.h"
 #include "utility/parts/csv.h"
 #include "utility/parts/output_file.h"
+#include "utility/work/record_runs.h"
 
 namespace utility {
 namespace {
 
-constexpr std::uint32_t RunRecords = 4096;
 constexpr std::size_t CountryWidth = 15;
 constexpr int CountWidth = 9;
 constexpr std::string_view NoCountry = "(NO COUNTRY)";
@@ -132,27 +132,19 @@ ValueSummary summariseEntries(CatalogueFiles& files, const std::string& catalogN
   s.secondPage = catalog::hasSecondPage(files.values.levelCode);
   s.labels = files.values.labels;
   Summer summer(s, listLimit);
-  const std::uint32_t records = files.main.recordCount();
-  ProgressStep step{Phase::ReadingEntries, 0, records, 0, -1};
+  RecordRuns runs(files, s.secondPage);
+  ProgressStep step{Phase::ReadingEntries, 0, runs.records(), 0, -1};
   tell(progress, step);
-  base::Bytes mains, seconds;
-  for (std::uint32_t first = 1; first <= records && records > 0; first += RunRecords) {
-    const std::uint32_t count = std::min(RunRecords, records - first + 1);
-    mains.resize(std::size_t{count} * catalog::MainRecordLength);
-    files.main.readRun(first, mains);
-    seconds.assign(std::size_t{count} * catalog::SecondPageRecordLength, 0);
-    if (s.secondPage && files.secondPage.isOpen()) files.secondPage.readRun(first, seconds);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const base::ByteView main = base::ByteView(mains).subspan(
-          std::size_t{i} * catalog::MainRecordLength, catalog::MainRecordLength);
+  RecordRun run;
+  while (runs.next(run)) {
+    for (std::uint32_t i = 0; i < run.count; ++i) {
+      const base::ByteView main = run.main(i);
       if (base::getWord(main, catalog::mainfield::status) !=
           static_cast<std::int16_t>(catalog::Status::Saved))
         continue;
-      summer.visit(first + i, main,
-                   base::ByteView(seconds).subspan(std::size_t{i} * catalog::SecondPageRecordLength,
-                                                   catalog::SecondPageRecordLength));
+      summer.visit(run.first + i, main, run.second(i));
     }
-    step.done = step.entry = first + count - 1;
+    step.done = step.entry = run.first + run.count - 1;
     tell(progress, step);
   }
   summer.finish();
