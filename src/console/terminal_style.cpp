@@ -6,9 +6,9 @@ namespace console {
 
 int cursesColorOf(int pcColor) {
   // curses: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
-  static constexpr std::array<int, 8> kBase = {0, 4, 2, 6, 1, 5, 3, 7};
+  static constexpr std::array<int, 8> Base = {0, 4, 2, 6, 1, 5, 3, 7};
   int c = pcColor & 0x0F;
-  return kBase[c & 7] + (c & 8);
+  return Base[c & 7] + (c & 8);
 }
 
 CellStyle cellStyleOf(std::uint8_t attr, int colors) {

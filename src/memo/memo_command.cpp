@@ -17,7 +17,7 @@ namespace {
 using catalog::Status;
 using shell::Context;
 
-constexpr int kMemoScreenCells = 25 * 80;
+constexpr int MemoScreenCells = 25 * 80;
 
 void showDeletedNotice(Context& ctx, float n) {
   auto& scr = ctx.screen;
@@ -38,7 +38,7 @@ void showMemoScreen(Context& ctx) {
   scr.setPages(0, 0);
   shell::normalColors(ctx);
   scr.cls();
-  scr.print(std::string(kMemoScreenCells, shell::glyph::Block));
+  scr.print(std::string(MemoScreenCells, shell::glyph::Block));
   scr.locate(2, 3);
 }
 

@@ -34,11 +34,11 @@ class Descriptor {
   int fd_;
 };
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t Chunk = 1 << 20;
 
 // Copies the whole of `in` to `out`; false when `onChunk` stopped it.
 bool copyData(int in, int out, const std::function<bool(std::uint64_t)>& onChunk) {
-  std::vector<char> buffer(kChunk);
+  std::vector<char> buffer(Chunk);
   std::uint64_t copied = 0;
   while (true) {
     ssize_t got = ::read(in, buffer.data(), buffer.size());

@@ -115,11 +115,11 @@ inline void indexEntries(CatalogueProgram& p, const std::vector<MainFields>& ent
 
 // Block n of an index file, as stored (512 bytes at n * 512).
 inline base::Bytes ndxBlock(const TestProgram& p, const std::string& file, std::uint32_t n) {
-  return p.record(file, ndx::kBlockSize, n + 1);
+  return p.record(file, ndx::BlockSize, n + 1);
 }
 inline void storeNdxBlock(TestProgram& p, const std::string& file, std::uint32_t n,
                           const base::Bytes& block) {
-  p.writeRecord(file, ndx::kBlockSize, n + 1, block);
+  p.writeRecord(file, ndx::BlockSize, n + 1, block);
 }
 
 // Every entry of an index file in key order: key and record number.

@@ -11,7 +11,7 @@ namespace utility {
 namespace {
 
 using catalog::MainRecord;
-constexpr std::uint64_t kBlock = catalog::memo::BlockRecords;
+constexpr std::uint64_t BlockRecords = catalog::memo::BlockRecords;
 
 std::string number(double n) { return entryText(n); }
 
@@ -71,7 +71,7 @@ void EntryWalk::checkStatus(std::uint32_t n, MainRecord& r, bool& changed) {
 void EntryWalk::checkMemo(std::uint32_t n, MainRecord& r, bool& changed) {
   const std::uint64_t block = memoBlockOf(r);
   if (block == 0) return;
-  const std::uint64_t end = block + kBlock - 1;
+  const std::uint64_t end = block + BlockRecords - 1;
   const std::string where = entryPrefix(n) + "MEMO AT RECORD " + std::to_string(block);
   const std::string size = " (" + std::to_string(memoRecords_) + " RECORDS)";
   if (block > memoRecords_) {
@@ -107,7 +107,7 @@ void EntryWalk::checkMemo(std::uint32_t n, MainRecord& r, bool& changed) {
 // a header for entry n, and the entry links to it; the old block stays.
 void EntryWalk::copyBlock(std::uint32_t n, MainRecord& r, std::uint64_t block) {
   const std::uint64_t fresh = totals_.nextMemo;
-  for (std::uint64_t line = 1; line < kBlock; ++line) {
+  for (std::uint64_t line = 1; line < BlockRecords; ++line) {
     const std::uint64_t from = block + line;
     base::Bytes bytes = from <= memoRecords_ ? files_.memo.read(static_cast<std::uint32_t>(from))
                                              : catalog::encodeMemoLine("");
@@ -117,12 +117,12 @@ void EntryWalk::copyBlock(std::uint32_t n, MainRecord& r, std::uint64_t block) {
                     catalog::encodeBlockHeader(r.get(catalog::mainfield::catalogNumber),
                                                catalog::entryWordOf(static_cast<float>(n))));
   r.setMemoBlockStart(static_cast<float>(fresh));
-  totals_.nextMemo = fresh + kBlock;
+  totals_.nextMemo = fresh + BlockRecords;
 }
 
 // Blank lines from the end of the memo file to the end of the block.
 void EntryWalk::extendBlock(std::uint64_t block) {
-  for (std::uint64_t rec = files_.memo.recordCount() + 1; rec < block + kBlock; ++rec)
+  for (std::uint64_t rec = files_.memo.recordCount() + 1; rec < block + BlockRecords; ++rec)
     files_.memo.write(static_cast<std::uint32_t>(rec), catalog::encodeMemoLine(""));
 }
 

@@ -14,18 +14,18 @@
 namespace utility {
 namespace {
 
-constexpr std::size_t kItemBytes = sizeof(KeyItem);
-constexpr std::size_t kMinimumBudget = 64 * 1024;
-constexpr std::size_t kMinimumRunBuffer = 512;  // items
-constexpr std::uint64_t kMarkBits = 0xFF;
+constexpr std::size_t ItemBytes = sizeof(KeyItem);
+constexpr std::size_t MinimumBudget = 64 * 1024;
+constexpr std::size_t MinimumRunBuffer = 512;  // items
+constexpr std::uint64_t MarkBits = 0xFF;
 
 void writeAt(int fd, const KeyItem* items, std::size_t count, std::uint64_t offset) {
-  platform::writeAllAt(fd, items, count * kItemBytes, offset * kItemBytes);
+  platform::writeAllAt(fd, items, count * ItemBytes, offset * ItemBytes);
 }
 
 void readAt(int fd, KeyItem* items, std::size_t count, std::uint64_t offset) {
-  const std::size_t bytes = count * kItemBytes;
-  if (platform::readAllAt(fd, items, bytes, offset * kItemBytes) != bytes)
+  const std::size_t bytes = count * ItemBytes;
+  if (platform::readAllAt(fd, items, bytes, offset * ItemBytes) != bytes)
     throw base::DosError(base::err::DiskMediaError);  // the run file shrank
 }
 
@@ -55,16 +55,16 @@ std::uint32_t itemRecord(const KeyItem& item) { return static_cast<std::uint32_t
 std::uint8_t itemMark(const KeyItem& item) { return static_cast<std::uint8_t>(item.low); }
 
 bool sameEntry(const KeyItem& a, const KeyItem& b) {
-  return a.high == b.high && (a.low | kMarkBits) == (b.low | kMarkBits);
+  return a.high == b.high && (a.low | MarkBits) == (b.low | MarkBits);
 }
 
 bool entryBefore(const KeyItem& a, const KeyItem& b) {
   if (a.high != b.high) return a.high < b.high;
-  return (a.low | kMarkBits) < (b.low | kMarkBits);
+  return (a.low | MarkBits) < (b.low | MarkBits);
 }
 
 KeySorter::KeySorter(std::size_t budgetBytes, std::filesystem::path spillFolder)
-    : capacity_(std::max(budgetBytes, kMinimumBudget) / kItemBytes),
+    : capacity_(std::max(budgetBytes, MinimumBudget) / ItemBytes),
       folder_(std::move(spillFolder)) {}
 
 KeySorter::~KeySorter() {
@@ -102,7 +102,7 @@ void KeySorter::finish() {
   }
   if (!items_.empty()) spill();
   items_ = std::vector<KeyItem>();  // the budget goes to the read buffers
-  const std::size_t share = std::max(capacity_ / runs_.size(), kMinimumRunBuffer);
+  const std::size_t share = std::max(capacity_ / runs_.size(), MinimumRunBuffer);
   for (std::size_t r = 0; r < runs_.size(); ++r) {
     runs_[r].buffer.resize(std::min<std::uint64_t>(share, runs_[r].length));
     if (refill(runs_[r])) heap_.push_back(r);
