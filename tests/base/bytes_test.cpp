@@ -1,5 +1,6 @@
 // 16-bit words and fixed-width text fields in a record buffer.
 #include "base/bytes.h"
+#include "fill_byte.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ namespace {
 
 // A record with a recognisable filler, so writes that stray outside their
 // field show up.
-constexpr std::uint8_t Fill = 0xEE;
 Bytes filled(std::size_t n) { return Bytes(n, Fill); }
 
 struct WordCase {

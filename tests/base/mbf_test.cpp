@@ -9,11 +9,11 @@
 #include <stdexcept>
 
 #include "base/bytes.h"
+#include "fill_byte.h"
 
 namespace base {
 namespace {
 
-constexpr std::uint8_t Fill = 0xEE;
 constexpr float FloatInf = std::numeric_limits<float>::infinity();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 // Largest MBF single: all mantissa bits set, exponent byte 255.

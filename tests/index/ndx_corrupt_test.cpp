@@ -13,7 +13,6 @@ using namespace ndx_test;
 namespace code = ndx::code;
 namespace op = ndx::op;
 
-constexpr int KeyLength = 40;  // 10 keys a block: three levels from 500 keys
 constexpr int KeyCount = 500;
 
 using Bytes = std::vector<std::uint8_t>;

@@ -19,8 +19,6 @@ namespace {
 
 using namespace ndx_test;
 
-constexpr int KeyLength = 40;  // 10 keys a block: deep trees soon
-
 // Adds with many equal keys, and deletes of entries that exist.
 std::vector<Change> workload(const Entries& start, int count, unsigned seed) {
   std::mt19937 rng(seed);

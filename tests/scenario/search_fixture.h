@@ -15,13 +15,11 @@
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
 #include "support/index_contents.h"
+#include "support/screen_dump.h"
 
 namespace search_test {
 
 using namespace testing_support;
-
-inline const std::uint8_t Normal = console::makeAttribute(7, 0);
-inline const std::uint8_t Reverse = console::makeAttribute(0, 7);
 
 // Keys that type the first-page criteria, from the catalogue number down:
 // each text, then Enter to the next field (six Enters bring the cursor back).
