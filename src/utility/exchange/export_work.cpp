@@ -37,7 +37,6 @@ struct Batch {
   std::vector<std::uint32_t> memoAt;  // for each record: its memo's place in `memos`, or NoMemo
 };
 constexpr std::uint32_t NoMemo = 0xFFFFFFFFu;
-constexpr std::size_t MemoBytes = catalog::memo::LineCount * catalog::memo::RecordLength;
 
 struct Rows {
   std::string text;
@@ -63,10 +62,10 @@ bool readBatch(RecordRuns& runs, CatalogueFiles& files, std::uint32_t memoRecord
         memoBlockOf(base::getMbfSingle(main, catalog::mainfield::memoBlockStart));
     if (block == 0 || block + 1 > memoRecords || block + catalog::memo::LineCount > NoMemo)
       continue;
-    b.memoAt[i] = static_cast<std::uint32_t>(b.memos.size() / MemoBytes);
-    b.memos.resize(b.memos.size() + MemoBytes);
+    b.memoAt[i] = static_cast<std::uint32_t>(b.memos.size() / catalog::memo::LinesLength);
+    b.memos.resize(b.memos.size() + catalog::memo::LinesLength);
     files.memo.readRun(static_cast<std::uint32_t>(block + 1),
-                       base::MutableBytes(b.memos).last(MemoBytes));
+                       base::MutableBytes(b.memos).last(catalog::memo::LinesLength));
   }
   return true;
 }
@@ -86,7 +85,8 @@ Rows formatBatch(const Batch& b, EntryCsvWriter writer, bool withDeleted) {
     }
     memo.clear();
     if (b.memoAt[i] != NoMemo) {
-      const char* lines = reinterpret_cast<const char*>(b.memos.data()) + b.memoAt[i] * MemoBytes;
+      const char* lines =
+          reinterpret_cast<const char*>(b.memos.data()) + b.memoAt[i] * catalog::memo::LinesLength;
       for (std::size_t k = 0; k < catalog::memo::LineCount; ++k)
         memo.emplace_back(lines + k * catalog::memo::RecordLength, catalog::memo::RecordLength);
     }
@@ -95,10 +95,6 @@ Rows formatBatch(const Batch& b, EntryCsvWriter writer, bool withDeleted) {
     if (status == Deleted) ++out.deleted;
   }
   return out;
-}
-
-std::string entriesText(std::uint64_t n) {
-  return std::to_string(n) + (n == 1 ? " ENTRY" : " ENTRIES");
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 namespace utility {
 namespace {
 
-constexpr std::size_t MemoBytes = catalog::memo::LineCount * catalog::memo::RecordLength;
-
 struct Header {
   HeaderMatch match;
   std::vector<std::string> names;  // the file's column names, code page 437
@@ -100,7 +98,7 @@ bool CheckedEntry::readFrom(SpillFile& spill, bool secondPage) {
   if (!spill.read(main.data(), main.size())) return false;
   if (!spill.read(second.data(), second.size()) || !spill.read(&memo, 1))
     throw WorkError("THE IMPORT'S TEMPORARY FILE IS CUT SHORT.");
-  memoLines.resize(memo ? MemoBytes : 0);
+  memoLines.resize(memo ? catalog::memo::LinesLength : 0);
   if (!spill.read(memoLines.data(), memoLines.size()))
     throw WorkError("THE IMPORT'S TEMPORARY FILE IS CUT SHORT.");
   return true;

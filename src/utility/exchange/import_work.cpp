@@ -33,10 +33,6 @@ namespace {
 // every this many already in the catalogue; beyond, one rebuild is cheaper.
 constexpr std::uint64_t KeysOneByOneRatio = 16;
 
-std::string entriesText(std::uint64_t n) {
-  return std::to_string(n) + (n == 1 ? " ENTRY" : " ENTRIES");
-}
-
 std::string displayName(const std::filesystem::path& file) {
   return base::utf8ToCp437(file.filename().string());
 }

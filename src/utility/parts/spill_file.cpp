@@ -14,7 +14,7 @@
 namespace utility {
 namespace {
 
-constexpr std::size_t BufferBytes = 1 << 20;
+constexpr std::size_t SpillBufferBytes = 1 << 20;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ int anonymousFile(const std::filesystem::path& folder) {
 }
 
 SpillFile::SpillFile(const std::filesystem::path& folder)
-    : fd_(anonymousFile(folder)), buffer_(BufferBytes) {}
+    : fd_(anonymousFile(folder)), buffer_(SpillBufferBytes) {}
 
 SpillFile::~SpillFile() {
   if (fd_ >= 0) ::close(fd_);

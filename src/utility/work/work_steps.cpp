@@ -48,6 +48,10 @@ std::filesystem::path backUpCatalogue(platform::FileSystem& fs, const CatalogueI
   return backUpFiles(existingFiles(fs, c), fs.resolve(c.files.mainFile), now, progress);
 }
 
+std::string entriesText(std::uint64_t n) {
+  return std::to_string(n) + (n == 1 ? " ENTRY" : " ENTRIES");
+}
+
 std::string keysText(const WorkResult& r) {
   return std::to_string(r.keys[0]) + ", " + std::to_string(r.keys[1]) + " AND " +
          std::to_string(r.keys[2]) + " KEYS";

@@ -35,6 +35,9 @@ std::filesystem::path backUpCatalogue(platform::FileSystem& fs, const CatalogueI
                                       std::chrono::system_clock::time_point now,
                                       const Progress& progress);
 
+// "1 ENTRY", "12 ENTRIES".
+std::string entriesText(std::uint64_t n);
+
 // The key counts of the three indexes: "12, 12 AND 10 KEYS".
 std::string keysText(const WorkResult& r);
 
