@@ -1,11 +1,12 @@
 // 16-bit words and fixed-width text fields in a record buffer.
 #include "base/bytes.h"
-#include "fill_byte.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
+
+#include "fill_byte.h"
 
 namespace base {
 namespace {

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "base/bytes.h"
-#include "support/test_program.h"
 #include "support/screen_dump.h"
+#include "support/test_program.h"
 
 namespace {
 
 using testing_support::Normal;
 using testing_support::Reverse;
 using testing_support::TestProgram;
-
-
 
 TEST(MainMenu, FirstStartInAnEmptyDirectory) {
   TestProgram p;

@@ -19,10 +19,10 @@
 #include "catalog/levels.h"
 #include "catalog/memo_block.h"
 #include "catalog/record_access.h"
+#include "utility/check/check_steps.h"
 #include "utility/exchange/entry_appender.h"
 #include "utility/exchange/import_keys.h"
 #include "utility/exchange/import_rows.h"
-#include "utility/check/check_steps.h"
 #include "utility/work/work_error.h"
 #include "utility/work/work_steps.h"
 
