@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+constexpr int Failed = 1;
+constexpr int Usage = 2;
 
-constexpr const char* kHelp =
+constexpr const char* Help =
     R"(stamps-ndx: create, inspect, change, check and rebuild NDX index files
 
 usage: stamps-ndx COMMAND FILE [ARGUMENTS]
@@ -58,12 +58,12 @@ wrong arguments exit with 2.
 
 int usage(const std::string& why) {
   std::cerr << "stamps-ndx: " << why << "\n(stamps-ndx --help explains the commands)\n";
-  return kUsage;
+  return Usage;
 }
 
 int failure(std::int16_t code) {
   std::cerr << "stamps-ndx: error " << code << ": " << ndx::codeMeaning(code) << "\n";
-  return kFailed;
+  return Failed;
 }
 
 struct Args {
@@ -230,7 +230,7 @@ int runCheck(const Args& a) {
   if (!path) return failure(ndx::code::PathNotFound);
   ndx::CheckReport report = ndx::checkIndexFile(*path);
   std::cout << (report.ok ? std::string("ok") : report.fault) << "\n";
-  return report.ok ? 0 : kFailed;
+  return report.ok ? 0 : Failed;
 }
 
 // The refusals of a build, found before the old file is replaced.
@@ -280,7 +280,7 @@ int runBuild(const Args& a) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-      std::cout << kHelp;
+      std::cout << Help;
       return 0;
     }
     if (std::string(argv[i]) == "--version") {

@@ -25,8 +25,8 @@
 #include "platform/file_system.h"
 #include "platform/handover.h"
 #include "platform/stop_signals.h"
-#include "utility/command_line.h"
-#include "utility/command_progress.h"
+#include "utility_command_line.h"
+#include "utility_command_progress.h"
 #include "utility_screens/utility_menu.h"
 
 namespace {

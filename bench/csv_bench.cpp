@@ -37,7 +37,9 @@
 #include "catalog/settings_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
-#include "utility/work.h"
+#include "utility/check/index_work.h"
+#include "utility/exchange/export_work.h"
+#include "utility/exchange/import_work.h"
 
 namespace {
 

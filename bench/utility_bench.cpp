@@ -32,8 +32,9 @@
 #include "catalog/settings_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
-#include "utility/key_sorter.h"
-#include "utility/work.h"
+#include "utility/check/check_work.h"
+#include "utility/check/index_work.h"
+#include "utility/parts/key_sorter.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-bash scripts/build.sh
+# The benchmarks are not run here, so they are not built; each library and
+# test program is compiled in batches of files, much quicker from clean.
+bash scripts/build.sh -DSTAMPS_BENCHMARKS=OFF -DSTAMPS_UNITY_BUILD=ON
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600

@@ -10,9 +10,9 @@ namespace {
 
 // MBF keeps the exponent of the binary point in front of the leading 1
 // (0.1mmm x 2^(e-128)), which is what frexp reports: x in [0.5, 1) times 2^exp.
-constexpr int kMbfBias = 128;
-constexpr int kMbfMinExp = 1 - kMbfBias;    // exponent byte 1
-constexpr int kMbfMaxExp = 255 - kMbfBias;  // exponent byte 255
+constexpr int MbfBias = 128;
+constexpr int MbfMinExp = 1 - MbfBias;    // exponent byte 1
+constexpr int MbfMaxExp = 255 - MbfBias;  // exponent byte 255
 
 void requireRange(std::size_t size, std::size_t offset, std::size_t width) {
   if (offset > size || size - offset < width) {
@@ -41,7 +41,7 @@ MbfParts readMbf(ByteView b, std::size_t offset, std::size_t width) {
   }
   p.negative = (b[offset + top] & 0x80) != 0;
   p.mantissa |= std::uint64_t{1} << (8 * top + 7);
-  p.exponent = b[offset + width - 1] - kMbfBias;
+  p.exponent = b[offset + width - 1] - MbfBias;
   return p;
 }
 
@@ -56,12 +56,12 @@ void writeMbf(MutableBytes b, std::size_t offset, std::size_t width, double valu
   int exponentByte = 0;
   int exp = 0;
   const double fraction = std::isnan(value) ? 0.0 : std::frexp(std::fabs(value), &exp);
-  if (std::isinf(value) || (fraction != 0.0 && exp > kMbfMaxExp)) {
+  if (std::isinf(value) || (fraction != 0.0 && exp > MbfMaxExp)) {
     mantissa = (std::uint64_t{1} << bits) - 1;
     exponentByte = 255;
-  } else if (fraction != 0.0 && exp >= kMbfMinExp) {
+  } else if (fraction != 0.0 && exp >= MbfMinExp) {
     mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, bits));
-    exponentByte = exp + kMbfBias;
+    exponentByte = exp + MbfBias;
   }
   for (std::size_t i = 0; i <= top; ++i) {
     b[offset + i] = static_cast<std::uint8_t>(mantissa >> (8 * i));

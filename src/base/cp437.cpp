@@ -8,7 +8,7 @@
 namespace base {
 namespace {
 
-constexpr std::array<char32_t, 256> kGlyphs = {
+constexpr std::array<char32_t, 256> Glyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
@@ -46,7 +46,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
   static const auto table = [] {
     std::unordered_map<char32_t, std::uint8_t> t;
-    for (int c = 255; c >= 1; --c) t[kGlyphs[c]] = static_cast<std::uint8_t>(c);
+    for (int c = 255; c >= 1; --c) t[Glyphs[c]] = static_cast<std::uint8_t>(c);
     t[0x0020] = 0x20;  // code 0 shows as a blank too; a typed blank is 32
     return t;
   }();
@@ -57,7 +57,7 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
 const std::array<std::string, 256>& utf8Table() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> t;
-    for (std::size_t c = 0; c < 256; ++c) appendUtf8(t[c], kGlyphs[c]);
+    for (std::size_t c = 0; c < 256; ++c) appendUtf8(t[c], Glyphs[c]);
     return t;
   }();
   return table;
@@ -65,7 +65,7 @@ const std::array<std::string, 256>& utf8Table() {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) { return Glyphs[code]; }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t cp) {
   const auto& t = reverseTable();

@@ -54,11 +54,11 @@ class NumberScanner {
 
 // An exponent far beyond any double's range is as good as a huge one;
 // saturating keeps the digits in hand small whatever was typed.
-constexpr long kExponentLimit = 99999;
+constexpr long ExponentLimit = 99999;
 
 long saturatedExponent(std::string_view digits, bool negative) {
   long e = 0;
-  for (char c : digits) e = std::min(kExponentLimit, e * 10 + (c - '0'));
+  for (char c : digits) e = std::min(ExponentLimit, e * 10 + (c - '0'));
   return negative ? -e : e;
 }
 
@@ -129,13 +129,13 @@ std::string fixedForm(const Decimal& d) {
 // Doubles carry 15 reliable decimal digits. Rounding those rather than the
 // binary value rounds 2.675 up, as typed, and shows a total of two-decimal
 // values as the sum the user would get on paper.
-constexpr int kReliableDigits = std::numeric_limits<double>::digits10;
+constexpr int ReliableDigits = std::numeric_limits<double>::digits10;
 
 // round(magnitude * 10^decimals), half away from zero, as a digit string
 // without leading zeros ("0" for zero).
 std::string scaledRounded(double magnitude, int decimals) {
   if (magnitude == 0.0) return "0";
-  const Decimal d = toDecimal(magnitude, kReliableDigits);
+  const Decimal d = toDecimal(magnitude, ReliableDigits);
   const long keep = d.exponent + 1L + decimals;  // digits left of the rounding point
   if (keep < 0) return "0";
   const auto n = static_cast<std::size_t>(keep);

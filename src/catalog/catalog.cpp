@@ -5,6 +5,7 @@
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "catalog/settings_file.h"
+#include "platform/file_system.h"
 
 namespace catalog {
 

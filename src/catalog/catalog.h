@@ -18,9 +18,12 @@
 
 #include "catalog/file_names.h"
 #include "platform/file_lock.h"
-#include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "platform/save_lock.h"
+
+namespace platform {
+class FileSystem;  // platform/file_system.h
+}
 
 namespace catalog {
 

@@ -32,6 +32,8 @@ namespace memo {
 inline constexpr std::size_t RecordLength = 66;
 inline constexpr int LineCount = 20;
 inline constexpr int BlockRecords = LineCount + 1;
+// The bytes of a block's line records, its header record left out.
+inline constexpr std::size_t LinesLength = LineCount * RecordLength;
 inline constexpr std::size_t CatalogNumberWidth = 64;
 inline constexpr std::size_t EntryWordOffset = 64;
 inline constexpr std::int16_t NoEntryWord = 0;  // entry numbers start at 1

@@ -13,7 +13,7 @@ namespace {
 
 using namespace keys;
 
-constexpr std::array kStartupSequences = {
+constexpr std::array StartupSequences = {
     // xterm's Ctrl-modified keys, and rxvt's for the same keys.
     KeySequence{"kNXT5", "\033[6;5~", Key::extended(CtrlPgDn)},
     KeySequence{nullptr, "\033[6^", Key::extended(CtrlPgDn)},
@@ -58,7 +58,7 @@ constexpr std::array kStartupSequences = {
 
 // The PC's extended scan codes of F11 and F12; no screen uses them, but they
 // are keys and not noise.
-constexpr std::uint8_t kF11 = 133, kF12 = 134;
+constexpr std::uint8_t F11 = 133, F12 = 134;
 
 struct StandardKey {
   int code;
@@ -66,7 +66,7 @@ struct StandardKey {
 };
 
 // The keys with fixed ncurses codes, F10 apart (it gives two keystrokes).
-constexpr std::array kStandardKeys = {
+constexpr std::array StandardKeys = {
     StandardKey{KEY_F(1), Key::character(F1)},
     StandardKey{KEY_F(2), Key::character(F2)},
     StandardKey{KEY_F(3), Key::character(F3)},
@@ -76,8 +76,8 @@ constexpr std::array kStandardKeys = {
     StandardKey{KEY_F(7), Key::character(F7)},
     StandardKey{KEY_F(8), Key::character(F8)},
     StandardKey{KEY_F(9), Key::character(F9)},
-    StandardKey{KEY_F(11), Key::extended(kF11)},
-    StandardKey{KEY_F(12), Key::extended(kF12)},
+    StandardKey{KEY_F(11), Key::extended(F11)},
+    StandardKey{KEY_F(12), Key::extended(F12)},
     StandardKey{KEY_ENTER, Key::character(Enter)},
     StandardKey{KEY_BACKSPACE, Key::character(Backspace)},
     StandardKey{KEY_UP, Key::extended(Up)},
@@ -108,7 +108,7 @@ struct PlainForm {
   char32_t typed;
   std::uint8_t code;
 };
-constexpr std::array kPlainForms = {
+constexpr std::array PlainForms = {
     PlainForm{0x2013, '-'},   // en dash
     PlainForm{0x2014, '-'},   // em dash
     PlainForm{0x2018, '\''},  // left single quotation mark
@@ -120,7 +120,7 @@ constexpr std::array kPlainForms = {
 };
 
 std::optional<std::uint8_t> typedCode(char32_t c) {
-  for (const PlainForm& form : kPlainForms)
+  for (const PlainForm& form : PlainForms)
     if (form.typed == c) return form.code;
   auto code = base::unicodeToCp437(c);
   // A typed picture of a control code (a typed "♪") is not that control key.
@@ -130,7 +130,7 @@ std::optional<std::uint8_t> typedCode(char32_t c) {
 
 }  // namespace
 
-std::span<const KeySequence> startupKeySequences() { return kStartupSequences; }
+std::span<const KeySequence> startupKeySequences() { return StartupSequences; }
 
 void KeyDecoder::bind(int code, Key key) { bound_[code] = key; }
 
@@ -165,7 +165,7 @@ Decoded KeyDecoder::decodeKeyCode(int code, std::deque<Key>& out) const {
     out.push_back(Key::character(Enter));
     return Decoded::Keys;
   }
-  for (const auto& [standard, key] : kStandardKeys) {
+  for (const auto& [standard, key] : StandardKeys) {
     if (standard == code) {
       out.push_back(key);
       return Decoded::Keys;

@@ -28,14 +28,14 @@ volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t resizePending = 0;
 volatile std::sig_atomic_t wakeFd = -1;
 
-constexpr std::array<int, 4> kHandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
+constexpr std::array<int, 4> HandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
 
 // Key codes of our own define_key bindings, far above those ncurses assigns.
-constexpr int kFirstOwnKeyCode = 0x1000;
-constexpr int kEscapeDelayMs = 25;
+constexpr int FirstOwnKeyCode = 0x1000;
+constexpr int EscapeDelayMs = 25;
 // A read that finds nothing after poll() said "readable" this many times in a
 // row means end of file: the terminal is gone.
-constexpr int kEmptyWakeupsForHangup = 3;
+constexpr int EmptyWakeupsForHangup = 3;
 
 void wake() {
   int saved = errno;
@@ -120,12 +120,12 @@ Terminal::Terminal() {
   resizePending = 0;
   // Installed before ncurses starts, so that it keeps its own handlers off
   // these signals; without SA_RESTART, so that a blocked read returns.
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+  for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
     struct sigaction action {};
-    action.sa_handler = kHandledSignals[i] == SIGWINCH ? onResize : onEndSignal;
+    action.sa_handler = HandledSignals[i] == SIGWINCH ? onResize : onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    sigaction(kHandledSignals[i], &action, &savedActions_[i]);
+    sigaction(HandledSignals[i], &action, &savedActions_[i]);
   }
   session_ = newterm(nullptr, stdout, stdin);
   if (session_ == nullptr) {
@@ -141,7 +141,7 @@ Terminal::Terminal() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
-  set_escdelay(kEscapeDelayMs);
+  set_escdelay(EscapeDelayMs);
   // NO_COLOR (set and not empty) asks terminal programs to draw without
   // colour: the cells are then shown as on a terminal that has none.
   const char* noColour = std::getenv("NO_COLOR");
@@ -155,7 +155,7 @@ Terminal::Terminal() {
 Terminal::~Terminal() { close(); }
 
 void Terminal::bindKeys() {
-  int nextCode = kFirstOwnKeyCode;
+  int nextCode = FirstOwnKeyCode;
   for (const KeySequence& entry : startupKeySequences()) {
     if (entry.capability != nullptr) {
       const char* sequence = tigetstr(const_cast<char*>(entry.capability));
@@ -201,7 +201,7 @@ std::optional<TerminalInput> Terminal::readInput() {
 
 void Terminal::waitForInput() {
   if (closed_ || hangupSignal() != 0) return;
-  if (readableWakeups_ >= kEmptyWakeupsForHangup) {
+  if (readableWakeups_ >= EmptyWakeupsForHangup) {
     terminalGone_ = true;
     return;
   }
@@ -246,8 +246,8 @@ void Terminal::closeWith(const std::string& text) {
   if (session_ != nullptr) {
     if (shape_ && !shapeCapability_.empty()) {
       // Back to the cursor the user had configured.
-      static constexpr std::string_view kDefaultCursor = "\033[0 q";
-      if (write(STDOUT_FILENO, kDefaultCursor.data(), kDefaultCursor.size()) < 0) {
+      static constexpr std::string_view DefaultCursor = "\033[0 q";
+      if (write(STDOUT_FILENO, DefaultCursor.data(), DefaultCursor.size()) < 0) {
         // Nothing to be done about a terminal that is gone.
       }
     }
@@ -255,8 +255,8 @@ void Terminal::closeWith(const std::string& text) {
     delscreen(session_);
     session_ = nullptr;
   }
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i)
-    sigaction(kHandledSignals[i], &savedActions_[i], nullptr);
+  for (std::size_t i = 0; i < HandledSignals.size(); ++i)
+    sigaction(HandledSignals[i], &savedActions_[i], nullptr);
   wakeFd = -1;
   for (int* fd : {&wakeRead_, &wakeWrite_}) {
     if (*fd >= 0) ::close(*fd);

@@ -6,14 +6,14 @@
 namespace console {
 namespace {
 
-constexpr auto kLookInterval = std::chrono::microseconds(1'000'000 / 60);
+constexpr auto LookInterval = std::chrono::microseconds(1'000'000 / 60);
 // The PC clock: 18.2 ticks a second.
-constexpr auto kTick = std::chrono::microseconds(54'945);
+constexpr auto Tick = std::chrono::microseconds(54'945);
 
 }  // namespace
 
 TerminalKeySource::TerminalKeySource(Terminal& terminal, Screen& screen)
-    : terminal_(&terminal), screen_(&screen), lookTimer_(kLookInterval) {}
+    : terminal_(&terminal), screen_(&screen), lookTimer_(LookInterval) {}
 
 void TerminalKeySource::fill(std::deque<Key>& buffer, bool wait) {
   if (!wait) {
@@ -41,8 +41,8 @@ void TerminalKeySource::waitTicks(int count) {
   terminal_->render(*screen_);
   // Ticks fall on whole multiples of the tick length, as the PC's did.
   auto now = std::chrono::steady_clock::now().time_since_epoch();
-  auto ticked = std::chrono::duration_cast<std::chrono::microseconds>(now) / kTick;
-  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(kTick * (ticked + count)));
+  auto ticked = std::chrono::duration_cast<std::chrono::microseconds>(now) / Tick;
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(Tick * (ticked + count)));
 }
 
 void TerminalKeySource::readTyped(std::deque<Key>& buffer) {

@@ -13,7 +13,7 @@
 namespace console {
 namespace {
 
-constexpr const char* kSizeNotice = "Please enlarge the terminal to at least 80 x 25";
+constexpr const char* SizeNotice = "Please enlarge the terminal to at least 80 x 25";
 
 attr_t cursesAttributes(const CellStyle& style) {
   attr_t attributes = A_NORMAL;
@@ -62,7 +62,7 @@ bool Terminal::showSizeNotice() {
     erase();
     std::string size = "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
     attrset(A_NORMAL);
-    mvaddstr(0, 0, kSizeNotice);
+    mvaddstr(0, 0, SizeNotice);
     mvaddstr(LINES > 2 ? 2 : 1, 0, size.c_str());
     curs_set(0);
     cursorMode_ = 0;

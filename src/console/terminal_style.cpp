@@ -6,9 +6,9 @@ namespace console {
 
 int cursesColorOf(int pcColor) {
   // curses: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
-  static constexpr std::array<int, 8> kBase = {0, 4, 2, 6, 1, 5, 3, 7};
+  static constexpr std::array<int, 8> Base = {0, 4, 2, 6, 1, 5, 3, 7};
   int c = pcColor & 0x0F;
-  return kBase[c & 7] + (c & 8);
+  return Base[c & 7] + (c & 8);
 }
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // (0.299 R + 0.587 G + 0.114 B) of its red, green and blue levels on a
 // colour display (0x00, 0x55, 0xAA, 0xFF; brown is 0xAA 0x55 0x00), in
 // thousandths.
-constexpr std::array<int, 16> kBrightness = {0,   76,  391, 467, 199, 275, 395, 667,
+constexpr std::array<int, 16> Brightness = {0,   76,  391, 467, 199, 275, 395, 667,
                                              333, 409, 725, 801, 533, 609, 924, 1000};
 
 }  // namespace
@@ -39,7 +39,7 @@ CellStyle cellStyleOf(std::uint8_t attr, int colors) {
     style.foreground = -1;
     style.background = -1;
     style.bold = bright;
-    style.reverse = kBrightness[bg] > kBrightness[fg];
+    style.reverse = Brightness[bg] > Brightness[fg];
   }
   return style;
 }

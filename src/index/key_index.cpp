@@ -13,11 +13,11 @@
 namespace ndx {
 namespace {
 
-constexpr double kRecordLimit = 4294967296.0;  // record numbers are 32-bit
+constexpr double RecordLimit = 4294967296.0;  // record numbers are 32-bit
 
 // The stored form of a record number: its whole part, when it fits.
 bool storedRecord(double value, std::uint32_t& out) {
-  if (!(value >= 0) || value >= kRecordLimit) return false;
+  if (!(value >= 0) || value >= RecordLimit) return false;
   out = static_cast<std::uint32_t>(std::floor(value));
   return true;
 }
@@ -27,24 +27,24 @@ const std::uint8_t* bytes(std::string_view s) {
 }
 
 std::int16_t checkCreate(const CreateOptions& c, std::uint16_t& keyType) {
-  if (c.kind != kKindNdx) return code::InvalidKind;
+  if (c.kind != KindNdx) return code::InvalidKind;
   switch (c.keyType) {
     case 'C':
     case 'c':
-      keyType = kKeyCharacter;
+      keyType = KeyCharacter;
       break;
     case 'N':
     case 'n':
     case 'D':
     case 'd':
-      keyType = kKeyNumeric;
+      keyType = KeyNumeric;
       break;
     default:
       return code::InvalidKind;
   }
-  if (c.keyLength < 1 || c.keyLength > static_cast<int>(kMaxKeyLength)) return code::KeyLength;
-  if (keyType == kKeyNumeric && c.keyLength != 8) return code::KeyLength;
-  if (c.keyExpression.size() > kMaxExpression) return code::ExpressionTooLong;
+  if (c.keyLength < 1 || c.keyLength > static_cast<int>(MaxKeyLength)) return code::KeyLength;
+  if (keyType == KeyNumeric && c.keyLength != 8) return code::KeyLength;
+  if (c.keyExpression.size() > MaxExpression) return code::ExpressionTooLong;
   return code::Ok;
 }
 
@@ -56,7 +56,7 @@ KeyIndex::KeyIndex(NameResolver resolver, KeyIndexOptions options)
 KeyIndex::~KeyIndex() = default;
 
 IndexTree* KeyIndex::tree(int handle) const {
-  if (handle < 1 || handle > kMaxHandles) return nullptr;
+  if (handle < 1 || handle > MaxHandles) return nullptr;
   return open_[handle - 1].get();
 }
 
@@ -67,8 +67,8 @@ std::int16_t KeyIndex::open(std::string_view name, int mode, int& handle, IndexI
   std::string normalized;
   if (std::int16_t rc = normalizeIndexName(name, normalized); rc != code::Ok) return rc;
   int slot = 0;
-  while (slot < kMaxHandles && open_[slot]) ++slot;
-  if (slot == kMaxHandles) return code::TooManyOpenFiles;
+  while (slot < MaxHandles && open_[slot]) ++slot;
+  if (slot == MaxHandles) return code::TooManyOpenFiles;
   if ((mode == 1 || mode == 2) && !create) return code::InvalidKind;
   std::unique_ptr<IndexTree> tree;
   try {
@@ -77,7 +77,7 @@ std::int16_t KeyIndex::open(std::string_view name, int mode, int& handle, IndexI
     if (std::int16_t rc = openFile(*path, mode, create, tree); rc != code::Ok) return rc;
     if (info) {
       const NdxHeader& h = tree->header();
-      *info = IndexInfo{kKindNdx, h.keyExpression, h.keyLength, h.keyType};
+      *info = IndexInfo{KindNdx, h.keyExpression, h.keyLength, h.keyType};
     }
   } catch (const std::bad_alloc&) {
     return code::OutOfMemory;
@@ -109,7 +109,7 @@ std::int16_t KeyIndex::openFile(const std::filesystem::path& path, int mode,
 
 std::int16_t KeyIndex::createFile(const std::filesystem::path& path, int mode,
                                   const CreateOptions& create, std::unique_ptr<IndexTree>& out) {
-  std::uint16_t keyType = kKeyCharacter;
+  std::uint16_t keyType = KeyCharacter;
   if (std::int16_t rc = checkCreate(create, keyType); rc != code::Ok) return rc;
   int flags = O_RDWR | O_CREAT | O_CLOEXEC | (mode == 1 ? O_EXCL : O_TRUNC);
   int fd = ::open(path.c_str(), flags, 0666);
@@ -183,7 +183,7 @@ std::int16_t KeyIndex::seek(int handle, std::int16_t op, std::string& key, doubl
       const NdxHeader& h = t->header();
       if (key.empty()) {
         rc = t->first(key, record);
-      } else if (key.size() > h.keyLength || (h.keyType == kKeyNumeric && key.size() != 8)) {
+      } else if (key.size() > h.keyLength || (h.keyType == KeyNumeric && key.size() != 8)) {
         rc = code::KeyLength;
       } else {
         rc = t->find(bytes(key), key.size(), key, record);

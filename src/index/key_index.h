@@ -58,7 +58,7 @@ inline constexpr std::int16_t Current = 3;
 
 // What open reports about a file.
 struct IndexInfo {
-  int kind = 0;  // kKindNdx
+  int kind = 0;  // KindNdx
   std::string keyExpression;
   int keyLength = 0;
   int keyType = 0;  // 0 character, 1 numeric
@@ -73,7 +73,7 @@ struct CreateOptions {
   int keyLength = 0;
   char keyType = 'C';
   bool unique = false;
-  int kind = kKindNdx;
+  int kind = KindNdx;
 };
 
 // One entry for a bulk build.
@@ -92,7 +92,7 @@ struct KeyIndexOptions {
 
 class KeyIndex {
  public:
-  static constexpr int kMaxHandles = 25;
+  static constexpr int MaxHandles = 25;
   static constexpr int ReadOnlyMode = 4;
 
   explicit KeyIndex(NameResolver resolver = resolveHostName, KeyIndexOptions options = {});
@@ -163,7 +163,7 @@ class KeyIndex {
 
   NameResolver resolver_;
   KeyIndexOptions options_;
-  std::array<std::unique_ptr<IndexTree>, kMaxHandles> open_;
+  std::array<std::unique_ptr<IndexTree>, MaxHandles> open_;
 };
 
 }  // namespace ndx

@@ -38,9 +38,9 @@ class Checker {
   bool readBlock(std::uint32_t block, Block& out) {
     ssize_t got;
     do {
-      got = pread(fd_, out.data(), kBlockSize, static_cast<off_t>(block) * kBlockSize);
+      got = pread(fd_, out.data(), BlockSize, static_cast<off_t>(block) * BlockSize);
     } while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(kBlockSize)) return true;
+    if (got == static_cast<ssize_t>(BlockSize)) return true;
     return fail(blockName(block) + ": cannot be read" +
                 (got < 0 ? std::string(": ") + std::strerror(errno) : std::string()));
   }
@@ -137,8 +137,8 @@ class Checker {
     while (!stack.empty()) {
       Item item = std::move(stack.back());
       stack.pop_back();
-      if (item.depth > static_cast<std::uint32_t>(kMaxDepth))
-        return fail(blockName(item.block) + ": deeper than " + std::to_string(kMaxDepth));
+      if (item.depth > static_cast<std::uint32_t>(MaxDepth))
+        return fail(blockName(item.block) + ": deeper than " + std::to_string(MaxDepth));
       if (seen_[item.block]) return fail(blockName(item.block) + ": reached twice");
       seen_[item.block] = true;
       ++report_.blocks;

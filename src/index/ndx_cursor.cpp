@@ -64,7 +64,7 @@ std::int16_t IndexTree::stepCursor(int direction, std::string& key, std::uint32_
       -drift > static_cast<long long>(header_.blockCount))
     return code::BadIndex;
   const int depth = cursor_.depth;
-  std::array<Step, kMaxDepth> saved;
+  std::array<Step, MaxDepth> saved;
   std::copy_n(cursor_.steps.begin(), depth, saved.begin());
   long long budget = visitBudget();
   std::int16_t rc = stepLeaf(cursor_, direction, budget);
@@ -82,7 +82,7 @@ std::int16_t IndexTree::stepCursor(int direction, std::string& key, std::uint32_
   const std::uint8_t* leaf;
   if (load(cursor_.leafStep().block, leaf) == code::Ok && isLeafBlock(leaf) &&
       keyCount(leaf) == cursor_.leafCount) {
-    std::memcpy(cursor_.leaf.data(), leaf, kBlockSize);
+    std::memcpy(cursor_.leaf.data(), leaf, BlockSize);
   } else {
     where_ = Where::BeforeFirst;
   }

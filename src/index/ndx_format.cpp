@@ -7,26 +7,26 @@
 namespace ndx {
 namespace {
 
-constexpr std::size_t kRootOffset = 0;
-constexpr std::size_t kCountOffset = 4;
-constexpr std::size_t kKeyLengthOffset = 12;
-constexpr std::size_t kKeysPerBlockOffset = 14;
-constexpr std::size_t kKeyTypeOffset = 16;
-constexpr std::size_t kEntrySizeOffset = 18;
-constexpr std::size_t kUniqueOffset = 23;
-constexpr std::size_t kExpressionOffset = 24;
+constexpr std::size_t RootOffset = 0;
+constexpr std::size_t CountOffset = 4;
+constexpr std::size_t KeyLengthOffset = 12;
+constexpr std::size_t KeysPerBlockOffset = 14;
+constexpr std::size_t KeyTypeOffset = 16;
+constexpr std::size_t EntrySizeOffset = 18;
+constexpr std::size_t UniqueOffset = 23;
+constexpr std::size_t ExpressionOffset = 24;
 
 std::string checkSizes(const NdxHeader& h) {
-  if (h.keyType != kKeyCharacter && h.keyType != kKeyNumeric)
+  if (h.keyType != KeyCharacter && h.keyType != KeyNumeric)
     return "header: key type " + std::to_string(h.keyType) + " is neither 0 nor 1";
-  if (h.keyLength < 1 || h.keyLength > kMaxKeyLength)
+  if (h.keyLength < 1 || h.keyLength > MaxKeyLength)
     return "header: key length " + std::to_string(h.keyLength) + " is outside 1 to 100";
-  if (h.keyType == kKeyNumeric && h.keyLength != 8)
+  if (h.keyType == KeyNumeric && h.keyLength != 8)
     return "header: numeric key length " + std::to_string(h.keyLength) + " is not 8";
-  if (h.entrySize < h.keyLength + 8u || h.entrySize > (kBlockSize - 4) / 3)
+  if (h.entrySize < h.keyLength + 8u || h.entrySize > (BlockSize - 4) / 3)
     return "header: entry size " + std::to_string(h.entrySize) + " does not fit key length " +
            std::to_string(h.keyLength);
-  if (h.keysPerBlock < 3 || 4 + std::size_t{h.keysPerBlock} * h.entrySize > kBlockSize)
+  if (h.keysPerBlock < 3 || 4 + std::size_t{h.keysPerBlock} * h.entrySize > BlockSize)
     return "header: " + std::to_string(h.keysPerBlock) + " keys per block do not fit a block";
   if (h.blockCount < 2) return "header: block count " + std::to_string(h.blockCount);
   if (h.rootBlock < 1 || h.rootBlock >= h.blockCount)
@@ -42,7 +42,7 @@ std::uint16_t entrySizeFor(std::size_t keyLength) {
 }
 
 std::uint16_t keysPerBlockFor(std::uint16_t entrySize) {
-  return static_cast<std::uint16_t>((kBlockSize - 4) / entrySize);
+  return static_cast<std::uint16_t>((BlockSize - 4) / entrySize);
 }
 
 NdxHeader NdxHeader::fresh(std::size_t keyLength, std::uint16_t keyType, bool unique,
@@ -53,7 +53,7 @@ NdxHeader NdxHeader::fresh(std::size_t keyLength, std::uint16_t keyType, bool un
   h.entrySize = entrySizeFor(keyLength);
   h.keysPerBlock = keysPerBlockFor(h.entrySize);
   h.unique = unique;
-  h.keyExpression = expression.substr(0, kMaxExpression);
+  h.keyExpression = expression.substr(0, MaxExpression);
   h.raw.fill(0);
   h.encode();
   return h;
@@ -63,16 +63,16 @@ std::string NdxHeader::decode(const Block& block, NdxHeader& out) {
   NdxHeader h;
   h.raw = block;
   const std::uint8_t* b = block.data();
-  h.rootBlock = getU32(b + kRootOffset);
-  h.blockCount = getU32(b + kCountOffset);
-  h.keyLength = getU16(b + kKeyLengthOffset);
-  h.keysPerBlock = getU16(b + kKeysPerBlockOffset);
-  h.keyType = getU16(b + kKeyTypeOffset);
-  h.entrySize = getU16(b + kEntrySizeOffset);
-  h.unique = b[kUniqueOffset] != 0;
-  const auto* expr = reinterpret_cast<const char*>(b + kExpressionOffset);
-  std::size_t room = kBlockSize - kExpressionOffset;
-  h.keyExpression.assign(expr, std::min(strnlen(expr, room), kMaxExpression));
+  h.rootBlock = getU32(b + RootOffset);
+  h.blockCount = getU32(b + CountOffset);
+  h.keyLength = getU16(b + KeyLengthOffset);
+  h.keysPerBlock = getU16(b + KeysPerBlockOffset);
+  h.keyType = getU16(b + KeyTypeOffset);
+  h.entrySize = getU16(b + EntrySizeOffset);
+  h.unique = b[UniqueOffset] != 0;
+  const auto* expr = reinterpret_cast<const char*>(b + ExpressionOffset);
+  std::size_t room = BlockSize - ExpressionOffset;
+  h.keyExpression.assign(expr, std::min(strnlen(expr, room), MaxExpression));
   std::string fault = checkSizes(h);
   if (fault.empty()) out = std::move(h);
   return fault;
@@ -80,24 +80,24 @@ std::string NdxHeader::decode(const Block& block, NdxHeader& out) {
 
 void NdxHeader::encode() {
   std::uint8_t* b = raw.data();
-  putU32(b + kRootOffset, rootBlock);
-  putU32(b + kCountOffset, blockCount);
-  putU16(b + kKeyLengthOffset, keyLength);
-  putU16(b + kKeysPerBlockOffset, keysPerBlock);
-  putU16(b + kKeyTypeOffset, keyType);
-  putU16(b + kEntrySizeOffset, entrySize);
-  b[kUniqueOffset] = unique ? 1 : 0;
-  std::size_t n = std::min(keyExpression.size(), kMaxExpression);
-  std::memset(b + kExpressionOffset, 0, kBlockSize - kExpressionOffset);
-  std::memcpy(b + kExpressionOffset, keyExpression.data(), n);
+  putU32(b + RootOffset, rootBlock);
+  putU32(b + CountOffset, blockCount);
+  putU16(b + KeyLengthOffset, keyLength);
+  putU16(b + KeysPerBlockOffset, keysPerBlock);
+  putU16(b + KeyTypeOffset, keyType);
+  putU16(b + EntrySizeOffset, entrySize);
+  b[UniqueOffset] = unique ? 1 : 0;
+  std::size_t n = std::min(keyExpression.size(), MaxExpression);
+  std::memset(b + ExpressionOffset, 0, BlockSize - ExpressionOffset);
+  std::memcpy(b + ExpressionOffset, keyExpression.data(), n);
 }
 
 std::uint32_t Layout::interiorReadMax() const {
-  return std::min<std::uint32_t>(keysPerBlock, (kBlockSize - 8) / entrySize);
+  return std::min<std::uint32_t>(keysPerBlock, (BlockSize - 8) / entrySize);
 }
 
 std::uint32_t Layout::interiorWriteMax() const {
-  return std::min<std::uint32_t>(keysPerBlock - 1u, (kBlockSize - 8) / entrySize);
+  return std::min<std::uint32_t>(keysPerBlock - 1u, (BlockSize - 8) / entrySize);
 }
 
 bool countFits(const std::uint8_t* b, const Layout& l) {
@@ -115,8 +115,8 @@ int compareKeys(const std::uint8_t* a, const std::uint8_t* b, std::size_t n, boo
 }
 
 void NodeBuffer::assign(const std::uint8_t* block) {
-  std::memcpy(bytes_.data(), block, kBlockSize);
-  std::memset(bytes_.data() + kBlockSize, 0, kBlockSize);
+  std::memcpy(bytes_.data(), block, BlockSize);
+  std::memset(bytes_.data() + BlockSize, 0, BlockSize);
 }
 
 void NodeBuffer::openSlot(const Layout& l, std::uint32_t pos, std::uint32_t used) {
@@ -150,7 +150,7 @@ void NodeBuffer::copySlots(const Layout& l, const NodeBuffer& src, std::uint32_t
 
 void NodeBuffer::finish(const Layout& l, bool leaf) {
   std::size_t used = l.slot(count()) + (leaf ? 0 : 4);
-  if (used < kBlockSize) std::memset(bytes_.data() + used, 0, kBlockSize - used);
+  if (used < BlockSize) std::memset(bytes_.data() + used, 0, BlockSize - used);
 }
 
 }  // namespace ndx

@@ -38,17 +38,17 @@
 
 namespace ndx {
 
-inline constexpr std::size_t kBlockSize = 512;
-inline constexpr std::size_t kMaxKeyLength = 100;
-inline constexpr std::size_t kMaxExpression = 100;
+inline constexpr std::size_t BlockSize = 512;
+inline constexpr std::size_t MaxKeyLength = 100;
+inline constexpr std::size_t MaxExpression = 100;
 // Deeper than any tree of 2^32 blocks can be; guards walks over hostile files.
-inline constexpr int kMaxDepth = 40;
+inline constexpr int MaxDepth = 40;
 // The `kind` reported by open: a dBASE III NDX file, the only kind handled.
-inline constexpr int kKindNdx = 1;
-inline constexpr std::uint16_t kKeyCharacter = 0;
-inline constexpr std::uint16_t kKeyNumeric = 1;
+inline constexpr int KindNdx = 1;
+inline constexpr std::uint16_t KeyCharacter = 0;
+inline constexpr std::uint16_t KeyNumeric = 1;
 
-using Block = std::array<std::uint8_t, kBlockSize>;
+using Block = std::array<std::uint8_t, BlockSize>;
 
 // The little-endian helpers of every stored format.
 using base::getU16;
@@ -65,7 +65,7 @@ struct NdxHeader {
   std::uint32_t blockCount = 2;
   std::uint16_t keyLength = 0;
   std::uint16_t keysPerBlock = 0;
-  std::uint16_t keyType = kKeyCharacter;
+  std::uint16_t keyType = KeyCharacter;
   std::uint16_t entrySize = 0;
   bool unique = false;
   std::string keyExpression;
@@ -93,7 +93,7 @@ struct Layout {
       : keyLength(h.keyLength),
         entrySize(h.entrySize),
         keysPerBlock(h.keysPerBlock),
-        numeric(h.keyType == kKeyNumeric) {}
+        numeric(h.keyType == KeyNumeric) {}
 
   std::size_t slot(std::uint32_t i) const { return 4 + std::size_t{i} * entrySize; }
   std::uint32_t leafMax() const { return keysPerBlock; }
@@ -152,7 +152,7 @@ class NodeBuffer {
   void finish(const Layout& l, bool leaf);
 
  private:
-  std::array<std::uint8_t, 2 * kBlockSize> bytes_;
+  std::array<std::uint8_t, 2 * BlockSize> bytes_;
 };
 
 }  // namespace ndx

@@ -8,8 +8,8 @@
 namespace ndx {
 namespace {
 
-constexpr std::size_t kNameLimit = 128;
-constexpr std::size_t kBareNameLimit = 123;
+constexpr std::size_t NameLimit = 128;
+constexpr std::size_t BareNameLimit = 123;
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -52,7 +52,7 @@ std::vector<std::string> splitParts(const std::string& name) {
 }  // namespace
 
 std::int16_t normalizeIndexName(std::string_view name, std::string& out) {
-  if (name.empty() || name.size() >= kNameLimit || name.find('\0') != std::string_view::npos)
+  if (name.empty() || name.size() >= NameLimit || name.find('\0') != std::string_view::npos)
     return code::InvalidName;
   std::string n;
   for (char c : name) {
@@ -61,7 +61,7 @@ std::int16_t normalizeIndexName(std::string_view name, std::string& out) {
   }
   if (n.empty()) return code::InvalidName;
   if (n.find('.') == std::string::npos) {
-    if (n.size() >= kBareNameLimit) return code::InvalidName;
+    if (n.size() >= BareNameLimit) return code::InvalidName;
     n += ".NDX";
   }
   out = std::move(n);

@@ -36,22 +36,22 @@ long long PageFile::size() const {
 }
 
 void PageFile::unlink(std::uint32_t f) {
-  if (prev_[f] != kNone)
+  if (prev_[f] != None)
     next_[prev_[f]] = next_[f];
   else
     head_ = next_[f];
-  if (next_[f] != kNone)
+  if (next_[f] != None)
     prev_[next_[f]] = prev_[f];
   else
     tail_ = prev_[f];
 }
 
 void PageFile::pushFront(std::uint32_t f) {
-  prev_[f] = kNone;
+  prev_[f] = None;
   next_[f] = head_;
-  if (head_ != kNone) prev_[head_] = f;
+  if (head_ != None) prev_[head_] = f;
   head_ = f;
-  if (tail_ == kNone) tail_ = f;
+  if (tail_ == None) tail_ = f;
 }
 
 void PageFile::touch(std::uint32_t f) {
@@ -65,13 +65,13 @@ std::uint32_t PageFile::frameFor(std::uint32_t block) {
   if (frames_.size() < capacity_) {
     f = static_cast<std::uint32_t>(frames_.size());
     frames_.emplace_back();
-    blockOf_.push_back(kNone);
-    prev_.push_back(kNone);
-    next_.push_back(kNone);
+    blockOf_.push_back(None);
+    prev_.push_back(None);
+    next_.push_back(None);
     pushFront(f);
   } else {
     f = tail_;
-    if (blockOf_[f] != kNone) frameOf_.erase(blockOf_[f]);
+    if (blockOf_[f] != None) frameOf_.erase(blockOf_[f]);
     touch(f);
   }
   blockOf_[f] = block;
@@ -87,14 +87,14 @@ std::int16_t PageFile::read(std::uint32_t block, const std::uint8_t*& data) {
     return code::Ok;
   }
   std::uint32_t f = frameFor(block);
-  long long offset = static_cast<long long>(block) * kBlockSize;
+  long long offset = static_cast<long long>(block) * BlockSize;
   ssize_t got;
   do {
-    got = pread(fd_, frames_[f].data(), kBlockSize, offset);
+    got = pread(fd_, frames_[f].data(), BlockSize, offset);
   } while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(kBlockSize)) {
+  if (got != static_cast<ssize_t>(BlockSize)) {
     frameOf_.erase(block);
-    blockOf_[f] = kNone;
+    blockOf_[f] = None;
     return got < 0 ? codeOfErrno(errno, false) : code::ReadFault;
   }
   data = frames_[f].data();
@@ -104,10 +104,10 @@ std::int16_t PageFile::read(std::uint32_t block, const std::uint8_t*& data) {
 std::int16_t PageFile::readHeader(Block& out) {
   ssize_t got;
   do {
-    got = pread(fd_, out.data(), kBlockSize, 0);
+    got = pread(fd_, out.data(), BlockSize, 0);
   } while (got < 0 && errno == EINTR);
   if (got < 0) return codeOfErrno(errno, false);
-  return got == static_cast<ssize_t>(kBlockSize) ? code::Ok : code::BadIndex;
+  return got == static_cast<ssize_t>(BlockSize) ? code::Ok : code::BadIndex;
 }
 
 std::int16_t PageFile::writeAll(const std::uint8_t* data, std::size_t bytes, long long offset) {
@@ -125,11 +125,11 @@ std::int16_t PageFile::writeAll(const std::uint8_t* data, std::size_t bytes, lon
 std::int16_t PageFile::write(std::uint32_t block, const std::uint8_t* data) {
   if (hook_) hook_(block);
   std::int16_t rc = fault_ ? fault_(block) : code::Ok;
-  if (rc == code::Ok) rc = writeAll(data, kBlockSize, static_cast<long long>(block) * kBlockSize);
+  if (rc == code::Ok) rc = writeAll(data, BlockSize, static_cast<long long>(block) * BlockSize);
   if (rc != code::Ok) {
     auto it = frameOf_.find(block);  // the file may now hold either version
     if (it != frameOf_.end()) {
-      blockOf_[it->second] = kNone;
+      blockOf_[it->second] = None;
       frameOf_.erase(it);
     }
     return rc;
@@ -137,7 +137,7 @@ std::int16_t PageFile::write(std::uint32_t block, const std::uint8_t* data) {
   auto it = frameOf_.find(block);
   std::uint32_t f = it != frameOf_.end() ? it->second : frameFor(block);
   if (it != frameOf_.end()) touch(f);
-  std::memcpy(frames_[f].data(), data, kBlockSize);
+  std::memcpy(frames_[f].data(), data, BlockSize);
   return code::Ok;
 }
 
@@ -150,13 +150,12 @@ std::int16_t PageFile::writeRun(std::uint32_t first, const std::uint8_t* data, s
     if (hook_) hook_(block);
     if (fault_ && (failed = fault_(block)) != code::Ok) break;
   }
-  std::int16_t rc =
-      writeAll(data, allowed * kBlockSize, static_cast<long long>(first) * kBlockSize);
+  std::int16_t rc = writeAll(data, allowed * BlockSize, static_cast<long long>(first) * BlockSize);
   return rc != code::Ok ? rc : failed;
 }
 
 std::int16_t PageFile::truncate(std::uint32_t blocks) {
-  if (ftruncate(fd_, static_cast<off_t>(blocks) * static_cast<off_t>(kBlockSize)) != 0)
+  if (ftruncate(fd_, static_cast<off_t>(blocks) * static_cast<off_t>(BlockSize)) != 0)
     return codeOfErrno(errno, true);
   return code::Ok;
 }
@@ -167,7 +166,7 @@ void PageFile::dropCache() {
   prev_.clear();
   next_.clear();
   frameOf_.clear();
-  head_ = tail_ = kNone;
+  head_ = tail_ = None;
 }
 
 }  // namespace ndx

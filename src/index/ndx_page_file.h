@@ -52,7 +52,7 @@ class PageFile {
   int fd() const { return fd_; }
 
  private:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr std::uint32_t None = 0xFFFFFFFFu;
   std::uint32_t frameFor(std::uint32_t block);  // evicts the least recently used
   void touch(std::uint32_t frame);
   void unlink(std::uint32_t frame);
@@ -65,7 +65,7 @@ class PageFile {
   WriteFault fault_;
   std::vector<Block> frames_;
   std::vector<std::uint32_t> blockOf_, prev_, next_;
-  std::uint32_t head_ = kNone, tail_ = kNone;
+  std::uint32_t head_ = None, tail_ = None;
   std::unordered_map<std::uint32_t, std::uint32_t> frameOf_;
 };
 

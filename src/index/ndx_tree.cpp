@@ -84,7 +84,7 @@ std::int16_t IndexTree::load(std::uint32_t block, const std::uint8_t*& data) {
 // A walk enters each block once and leaves it once; more visits than that
 // mean blocks shared between parents.
 long long IndexTree::visitBudget() const {
-  return 2 * static_cast<long long>(header_.blockCount) + 4 * kMaxDepth;
+  return 2 * static_cast<long long>(header_.blockCount) + 4 * MaxDepth;
 }
 
 // The entry or child index a descent takes in block `b`: binary search for
@@ -116,7 +116,7 @@ std::uint32_t IndexTree::choose(const std::uint8_t* b, bool leaf, const Target& 
 std::int16_t IndexTree::descend(Position& p, std::uint32_t block, const Target& t,
                                 long long& budget) {
   for (;;) {
-    if (p.depth >= kMaxDepth || --budget < 0) return code::BadIndex;
+    if (p.depth >= MaxDepth || --budget < 0) return code::BadIndex;
     for (int d = 0; d < p.depth; ++d) {
       if (p.steps[d].block == block) return code::BadIndex;  // a cycle
     }
@@ -127,7 +127,7 @@ std::int16_t IndexTree::descend(Position& p, std::uint32_t block, const Target& 
     std::uint32_t i = choose(b, leaf, t);
     p.steps[p.depth++] = Step{block, i};
     if (leaf) {
-      std::memcpy(p.leaf.data(), b, kBlockSize);
+      std::memcpy(p.leaf.data(), b, BlockSize);
       p.leafCount = keyCount(b);
       return code::Ok;
     }

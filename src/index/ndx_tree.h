@@ -91,7 +91,7 @@ class IndexTree {
   };
   // The path from the root to one leaf entry, and a copy of that leaf.
   struct Position {
-    std::array<Step, kMaxDepth> steps;
+    std::array<Step, MaxDepth> steps;
     int depth = 0;
     Block leaf;
     std::uint32_t leafCount = 0;
@@ -132,7 +132,7 @@ class IndexTree {
   std::int16_t removeEmptyLeaf(Position& p, NodeBuffer& emptyLeaf);
   std::int16_t refreshBound(const Position& p, int level, const std::uint8_t* newMax);
   void keepSpare(std::uint32_t block) {
-    if (spare_.size() < kMaxSpare) spare_.push_back(block);
+    if (spare_.size() < MaxSpare) spare_.push_back(block);
   }
 
   NdxHeader header_;
@@ -141,11 +141,11 @@ class IndexTree {
   Position cursor_;
   Where where_ = Where::BeforeFirst;
   // Blocks this handle unlinked from the tree (the old places of split
-  // blocks, emptied leaves, a root that fell away), at most kMaxSpare so that
+  // blocks, emptied leaves, a root that fell away), at most MaxSpare so that
   // memory stays bounded. Nothing in the file refers to them, so a split may
   // write into them before it links them in. Lost at close; a rebuild
   // reclaims them.
-  static constexpr std::size_t kMaxSpare = 1024;
+  static constexpr std::size_t MaxSpare = 1024;
   std::vector<std::uint32_t> spare_;
   // Leaf changes of the cursor since it was last placed, forward minus back.
   // A sound tree has fewer leaves than blocks; more means blocks shared by

@@ -9,23 +9,23 @@
 namespace ndx {
 namespace {
 
-constexpr std::size_t kRunBlocks = 128;
+constexpr std::size_t RunBlocks = 128;
 
 // Appends blocks at consecutive numbers, writing them in runs.
 class RunWriter {
  public:
   RunWriter(PageFile& file, std::uint32_t first) : file_(file), next_(first), runStart_(first) {
-    run_.reserve(kRunBlocks * kBlockSize);
+    run_.reserve(RunBlocks * BlockSize);
   }
   std::uint32_t append(const NodeBuffer& node) {
-    run_.insert(run_.end(), node.data(), node.data() + kBlockSize);
+    run_.insert(run_.end(), node.data(), node.data() + BlockSize);
     std::uint32_t block = next_++;
-    if (run_.size() == kRunBlocks * kBlockSize) flush();
+    if (run_.size() == RunBlocks * BlockSize) flush();
     return block;
   }
   std::int16_t flush() {
     if (rc_ == code::Ok && !run_.empty())
-      rc_ = file_.writeRun(runStart_, run_.data(), run_.size() / kBlockSize);
+      rc_ = file_.writeRun(runStart_, run_.data(), run_.size() / BlockSize);
     run_.clear();
     runStart_ = next_;
     return rc_;

@@ -55,7 +55,7 @@ std::int16_t IndexTree::removeEmptyLeaf(Position& p, NodeBuffer& emptyLeaf) {
   std::uint32_t n = parent.count(), i = up.index;
   if (isLeafBlock(b) || i > n) return code::BadIndex;
   if (n >= 2) {
-    std::uint8_t newMax[kMaxKeyLength];
+    std::uint8_t newMax[MaxKeyLength];
     bool wasLast = i == n;
     if (wasLast) {
       // Child n goes; child n-1 becomes the last one and its key moves up.

@@ -105,7 +105,7 @@ bool IndexTree::takeBlock(SplitPlan& plan, std::uint32_t& block) const {
 // stays where it is: its left half is the block as it stands.
 std::int16_t IndexTree::splitAndWrite(const Position& p, NodeBuffer& overfull) {
   SplitPlan plan{{}, {}, spare_.size(), header_.blockCount, header_.rootBlock, std::nullopt};
-  std::uint8_t separator[kMaxKeyLength];
+  std::uint8_t separator[MaxKeyLength];
   NodeBuffer cur = overfull;
   bool leaf = true;
   bool atEndOfBlock = p.steps[p.depth - 1].index + 1 == cur.count();

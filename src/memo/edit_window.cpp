@@ -9,11 +9,11 @@
 namespace memo {
 namespace {
 
-constexpr std::uint8_t kTextAttribute = 7;     // light grey on black
-constexpr std::uint8_t kRulerAttribute = 112;  // black on light grey
-constexpr int kRulerLength = 179;
-constexpr int kExitColumn = 33;
-constexpr const char* kExitLegend = "[  ESC - EXIT  ]";
+constexpr std::uint8_t TextAttribute = 7;     // light grey on black
+constexpr std::uint8_t RulerAttribute = 112;  // black on light grey
+constexpr int RulerLength = 179;
+constexpr int ExitColumn = 33;
+constexpr const char* ExitLegend = "[  ESC - EXIT  ]";
 
 // The window's place on the screen: the top-left corner of its frame.
 struct Window {
@@ -30,7 +30,7 @@ void drawRuler(console::Screen& screen, const Window& w, int firstColumn) {
   static const std::string ruler = rulerText();
   screen.locate(w.top, w.left + 1);
   console::WriteText(screen, ruler.substr(static_cast<std::size_t>(firstColumn % 100), WindowWidth),
-                     kRulerAttribute);
+                     RulerAttribute);
 }
 
 // The text, the ruler and the cursor as the model has them.
@@ -38,17 +38,17 @@ void draw(console::Screen& screen, const Window& w, const EditModel& m) {
   drawRuler(screen, w, m.firstColumn);
   screen.locate(w.textRow(0), w.left + 1);
   console::ShowLines(screen, m.lines, m.top, WindowHeight, m.firstColumn, WindowWidth,
-                     kTextAttribute);
+                     TextAttribute);
   screen.locate(w.textRow(m.line - m.top), w.left + 1 + m.column - m.firstColumn);
   screen.showCursor(true);
 }
 
 void drawWindow(console::Screen& screen, const Window& w, const EditModel& m) {
-  console::DrawFrame(screen, w.frame(), console::FrameStyle::Single, kTextAttribute);
+  console::DrawFrame(screen, w.frame(), console::FrameStyle::Single, TextAttribute);
   drawRuler(screen, w, m.firstColumn);
-  screen.locate(w.frame().bottom, kExitColumn);
-  console::WriteText(screen, kExitLegend, kTextAttribute);
-  console::FillRect(screen, w.text(), kTextAttribute);
+  screen.locate(w.frame().bottom, ExitColumn);
+  console::WriteText(screen, ExitLegend, TextAttribute);
+  console::FillRect(screen, w.text(), TextAttribute);
   screen.showCursor(false);
   draw(screen, w, m);
 }
@@ -57,7 +57,7 @@ void drawWindow(console::Screen& screen, const Window& w, const EditModel& m) {
 void flashCursorRow(console::Screen& screen, console::Keyboard& keyboard, const Window& w,
                     const EditModel& m) {
   const int row = w.textRow(m.line - m.top);
-  console::SetAttrRect(screen, {row, w.left + 1, row, w.left + WindowWidth}, kRulerAttribute);
+  console::SetAttrRect(screen, {row, w.left + 1, row, w.left + WindowWidth}, RulerAttribute);
   console::WaitTicks(keyboard, 1);
 }
 
@@ -65,7 +65,7 @@ void flashCursorRow(console::Screen& screen, console::Keyboard& keyboard, const 
 
 std::string rulerText() {
   std::string ruler;
-  for (int p = 1; p <= kRulerLength; ++p) {
+  for (int p = 1; p <= RulerLength; ++p) {
     if ((p - 1) % 10 == 0)
       ruler += static_cast<char>('0' + (p - 1) / 10 % 10);
     else

@@ -17,7 +17,7 @@ namespace {
 using catalog::Status;
 using shell::Context;
 
-constexpr int kMemoScreenCells = 25 * 80;
+constexpr int MemoScreenCells = 25 * 80;
 
 void showDeletedNotice(const shell::ScreenKit& kit, float n) {
   auto& scr = kit.screen;
@@ -38,7 +38,7 @@ void showMemoScreen(const shell::ScreenKit& kit) {
   scr.setPages(0, 0);
   shell::normalColors(kit);
   scr.cls();
-  scr.print(std::string(kMemoScreenCells, shell::glyph::Block));
+  scr.print(std::string(MemoScreenCells, shell::glyph::Block));
   scr.locate(2, 3);
 }
 

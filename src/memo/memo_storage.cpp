@@ -11,8 +11,8 @@ namespace memo {
 using catalog::memo::LineCount;
 
 std::uint32_t blockRecord(float blockStart) {
-  constexpr double kLastStart = std::numeric_limits<std::uint32_t>::max() - LineCount;
-  if (!(blockStart >= 1.0f) || std::trunc(static_cast<double>(blockStart)) > kLastStart)
+  constexpr double LastStart = std::numeric_limits<std::uint32_t>::max() - LineCount;
+  if (!(blockStart >= 1.0f) || std::trunc(static_cast<double>(blockStart)) > LastStart)
     throw base::DosError(base::err::BadRecordNumber);
   return static_cast<std::uint32_t>(std::trunc(blockStart));
 }

@@ -37,7 +37,7 @@ class Descriptor {
   int fd_;
 };
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t Chunk = 1 << 20;
 
 // The next stretch of `in` at or after `at` that holds data: [start, end).
 // False when only a hole (or nothing) follows. A file system that cannot
@@ -62,11 +62,11 @@ bool copyData(int in, ReplacementFile& out, const std::function<bool(std::uint64
   struct stat st {};
   if (::fstat(in, &st) != 0) failWithErrno();
   const off_t size = st.st_size;
-  std::vector<char> buffer(kChunk);
+  std::vector<char> buffer(Chunk);
   off_t at = 0, start = 0, end = 0;
   while (at < size && nextData(in, at, size, start, end)) {
     for (at = start; at < end;) {
-      const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - at, kChunk));
+      const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - at, Chunk));
       const std::size_t got = readAllAt(in, buffer.data(), want, static_cast<std::uint64_t>(at));
       if (got == 0) break;  // the file ended early
       out.writeAt(buffer.data(), got, static_cast<std::uint64_t>(at));

@@ -9,7 +9,9 @@
 
 namespace platform {
 
-void failWithErrno() { throw base::DosError(dosErrorOf(errno)); }
+void fail(int dosNumber) { throw base::DosError(dosNumber); }
+
+void failWithErrno() { fail(dosErrorOf(errno)); }
 
 namespace {
 

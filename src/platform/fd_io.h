@@ -10,6 +10,8 @@
 
 namespace platform {
 
+// Throws base::DosError with `dosNumber`.
+[[noreturn]] void fail(int dosNumber);
 // Throws base::DosError with the DOS number of the current errno.
 [[noreturn]] void failWithErrno();
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/dos_error.h"
+#include "platform/fd_io.h"
 
 namespace platform {
 
@@ -26,8 +27,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            return upperAscii(x) == upperAscii(y);
          });
 }
-
-[[noreturn]] void fail(int number) { throw base::DosError(number); }
 
 // A name part that stays inside its directory: no separators, no control
 // characters, not "." or "..".

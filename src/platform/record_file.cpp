@@ -13,12 +13,11 @@
 
 #include "base/dos_error.h"
 #include "platform/fd_io.h"
+#include "platform/file_system.h"
 
 namespace platform {
 
 namespace {
-
-[[noreturn]] void fail(int number) { throw base::DosError(number); }
 
 bool mayNotWrite(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 

@@ -29,9 +29,10 @@
 #include <string_view>
 
 #include "base/bytes.h"
-#include "platform/file_system.h"
 
 namespace platform {
+
+class FileSystem;  // platform/file_system.h
 
 class RecordFile {
  public:

@@ -1,6 +1,7 @@
 #include "utility_screens/captions_screen.h"
 
 #include "shell/conventions.h"
+#include "utility/work/caption_work.h"
 
 namespace utility_screens {
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "shell/screen_kit.h"
-#include "utility/progress.h"
+#include "utility/parts/progress.h"
 
 namespace utility_screens {
 

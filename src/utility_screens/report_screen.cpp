@@ -4,7 +4,8 @@
 
 #include "base/dos_error.h"
 #include "shell/conventions.h"
-#include "utility/work_error.h"
+#include "utility/exchange/report_files.h"
+#include "utility/parts/work_error.h"
 
 namespace utility_screens {
 namespace {

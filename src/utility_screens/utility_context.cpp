@@ -2,7 +2,7 @@
 
 #include "base/dos_error.h"
 #include "catalog/levels.h"
-#include "utility/catalogue_in_use.h"
+#include "utility/work/catalogue_in_use.h"
 
 namespace utility_screens {
 

@@ -13,7 +13,7 @@
 #include "catalog/field_labels.h"
 #include "platform/file_system.h"
 #include "shell/screen_kit.h"
-#include "utility/work.h"
+#include "utility/work/work.h"
 
 namespace utility_screens {
 

@@ -2,7 +2,7 @@
 
 #include "base/dos_error.h"
 #include "shell/conventions.h"
-#include "utility/work_error.h"
+#include "utility/parts/work_error.h"
 #include "utility_screens/captions_screen.h"
 #include "utility_screens/data_screens.h"
 #include "utility_screens/work_screens.h"

@@ -1,6 +1,9 @@
 #include "utility_screens/work_screens.h"
 
 #include "shell/conventions.h"
+#include "utility/check/check_work.h"
+#include "utility/check/index_work.h"
+#include "utility/check/repair_work.h"
 #include "utility_screens/progress_screen.h"
 #include "utility_screens/report_screen.h"
 

@@ -6,13 +6,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "fill_byte.h"
+
 namespace base {
 namespace {
 
 // A record with a recognisable filler, so writes that stray outside their
 // field show up.
-constexpr std::uint8_t kFill = 0xEE;
-Bytes filled(std::size_t n) { return Bytes(n, kFill); }
+Bytes filled(std::size_t n) { return Bytes(n, Fill); }
 
 struct WordCase {
   std::int16_t value;
@@ -25,7 +26,7 @@ TEST_P(WordTest, StoresLowByteFirstAndReadsItBack) {
   const WordCase c = GetParam();
   Bytes record = filled(6);
   putWord(record, 3, c.value);
-  EXPECT_EQ(record, (Bytes{kFill, kFill, kFill, c.low, c.high, kFill}));
+  EXPECT_EQ(record, (Bytes{Fill, Fill, Fill, c.low, c.high, Fill}));
   EXPECT_EQ(getWord(record, 3), c.value);
 }
 
@@ -65,10 +66,10 @@ TEST_P(PutTextTest, FillsWithBlanksOrCutsAtTheWidth) {
   Bytes record = filled(9);
   putText(record, 2, 5, c.text);
   EXPECT_EQ(getText(record, 2, 5), c.stored);
-  EXPECT_EQ(record[0], kFill);
-  EXPECT_EQ(record[1], kFill);
-  EXPECT_EQ(record[7], kFill);
-  EXPECT_EQ(record[8], kFill);
+  EXPECT_EQ(record[0], Fill);
+  EXPECT_EQ(record[1], Fill);
+  EXPECT_EQ(record[7], Fill);
+  EXPECT_EQ(record[8], Fill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PutTextTest,

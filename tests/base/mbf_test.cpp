@@ -9,24 +9,24 @@
 #include <stdexcept>
 
 #include "base/bytes.h"
+#include "fill_byte.h"
 
 namespace base {
 namespace {
 
-constexpr std::uint8_t kFill = 0xEE;
-constexpr float kFloatInf = std::numeric_limits<float>::infinity();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr float FloatInf = std::numeric_limits<float>::infinity();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 // Largest MBF single: all mantissa bits set, exponent byte 255.
-constexpr float kMbfSingleMax = 0x1.fffffep+126f;
+constexpr float MbfSingleMax = 0x1.fffffep+126f;
 
 Bytes encodeSingle(float v) {
-  Bytes b(4, kFill);
+  Bytes b(4, Fill);
   putMbfSingle(b, 0, v);
   return b;
 }
 
 Bytes encodeDouble(double v) {
-  Bytes b(8, kFill);
+  Bytes b(8, Fill);
   putMbfDouble(b, 0, v);
   return b;
 }
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         SingleCase{16777215.0f, {0xFF, 0xFF, 0x7F, 0x98}},
         SingleCase{0.0f, {0x00, 0x00, 0x00, 0x00}},
         SingleCase{std::ldexp(1.0f, -128), {0x00, 0x00, 0x00, 0x01}},
-        SingleCase{kMbfSingleMax, {0xFF, 0xFF, 0x7F, 0xFF}},
-        SingleCase{-kMbfSingleMax, {0xFF, 0xFF, 0xFF, 0xFF}}));
+        SingleCase{MbfSingleMax, {0xFF, 0xFF, 0x7F, 0xFF}},
+        SingleCase{-MbfSingleMax, {0xFF, 0xFF, 0xFF, 0xFF}}));
 
 struct DoubleCase {
   double value;
@@ -121,39 +121,39 @@ TEST_P(MbfClampTest, OutOfRangeAndNaNStoreLimitsOrZero) {
   EXPECT_EQ(encodeDouble(c.value), c.dbl);
 }
 
-const Bytes kZero4(4, 0);
-const Bytes kZero8(8, 0);
-const Bytes kMaxSingle{0xFF, 0xFF, 0x7F, 0xFF};
-const Bytes kMinSingle{0xFF, 0xFF, 0xFF, 0xFF};
-const Bytes kMaxDouble{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF};
-const Bytes kMinDouble{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+const Bytes Zero4(4, 0);
+const Bytes Zero8(8, 0);
+const Bytes MaxSingle{0xFF, 0xFF, 0x7F, 0xFF};
+const Bytes MinSingle{0xFF, 0xFF, 0xFF, 0xFF};
+const Bytes MaxDouble{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF};
+const Bytes MinDouble{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, MbfClampTest,
-    testing::Values(
-        ClampCase{"TwoTo127", std::ldexp(1.0, 127), kMaxSingle, kMaxDouble},
-        ClampCase{"MinusTwoTo127", -std::ldexp(1.0, 127), kMinSingle, kMinDouble},
-        ClampCase{"FloatMax", std::numeric_limits<float>::max(), kMaxSingle, kMaxDouble},
-        ClampCase{"Infinity", kInf, kMaxSingle, kMaxDouble},
-        ClampCase{"MinusInfinity", -kInf, kMinSingle, kMinDouble},
-        ClampCase{"BelowSmallest", std::ldexp(1.0, -129), kZero4, kZero8},
-        ClampCase{"MinusBelowSmallest", -std::ldexp(1.5, -130), kZero4, kZero8},
-        ClampCase{"FloatDenormMin", std::numeric_limits<float>::denorm_min(), kZero4, kZero8},
-        ClampCase{"NaN", std::numeric_limits<double>::quiet_NaN(), kZero4, kZero8},
-        ClampCase{"MinusZero", -0.0, kZero4, kZero8}),
+    testing::Values(ClampCase{"TwoTo127", std::ldexp(1.0, 127), MaxSingle, MaxDouble},
+                    ClampCase{"MinusTwoTo127", -std::ldexp(1.0, 127), MinSingle, MinDouble},
+                    ClampCase{"FloatMax", std::numeric_limits<float>::max(), MaxSingle, MaxDouble},
+                    ClampCase{"Infinity", Inf, MaxSingle, MaxDouble},
+                    ClampCase{"MinusInfinity", -Inf, MinSingle, MinDouble},
+                    ClampCase{"BelowSmallest", std::ldexp(1.0, -129), Zero4, Zero8},
+                    ClampCase{"MinusBelowSmallest", -std::ldexp(1.5, -130), Zero4, Zero8},
+                    ClampCase{"FloatDenormMin", std::numeric_limits<float>::denorm_min(), Zero4,
+                              Zero8},
+                    ClampCase{"NaN", std::numeric_limits<double>::quiet_NaN(), Zero4, Zero8},
+                    ClampCase{"MinusZero", -0.0, Zero4, Zero8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MbfClampTest, DoubleBeyondFloatRangeClampsToo) {
-  EXPECT_EQ(encodeDouble(1e300), kMaxDouble);
-  EXPECT_EQ(encodeDouble(-std::numeric_limits<double>::max()), kMinDouble);
-  EXPECT_EQ(encodeDouble(1e-300), kZero8);
+  EXPECT_EQ(encodeDouble(1e300), MaxDouble);
+  EXPECT_EQ(encodeDouble(-std::numeric_limits<double>::max()), MinDouble);
+  EXPECT_EQ(encodeDouble(1e-300), Zero8);
 }
 
 TEST(MbfClampTest, LargestDoubleDecodesToAValueThatStoresBackTheSame) {
   // 56 set bits round up to 2^127 in a double, which clamps on the way back.
-  EXPECT_EQ(getMbfDouble(kMaxDouble, 0), std::ldexp(1.0, 127));
-  EXPECT_EQ(encodeDouble(getMbfDouble(kMaxDouble, 0)), kMaxDouble);
-  EXPECT_EQ(getMbfSingle(kMaxSingle, 0), kMbfSingleMax);
+  EXPECT_EQ(getMbfDouble(MaxDouble, 0), std::ldexp(1.0, 127));
+  EXPECT_EQ(encodeDouble(getMbfDouble(MaxDouble, 0)), MaxDouble);
+  EXPECT_EQ(getMbfSingle(MaxSingle, 0), MbfSingleMax);
 }
 
 // Every float: the MBF exponent is the IEEE one plus 2 and the 23 stored
@@ -165,11 +165,11 @@ void checkSingle(float f) {
   const float magnitude = std::fabs(f);
   const Bytes b = encodeSingle(f);
   if (magnitude < std::ldexp(1.0f, -128)) {
-    ASSERT_EQ(b, kZero4) << f;
+    ASSERT_EQ(b, Zero4) << f;
     return;
   }
-  if (magnitude > kMbfSingleMax) {
-    ASSERT_EQ(b, f < 0 ? kMinSingle : kMaxSingle) << f;
+  if (magnitude > MbfSingleMax) {
+    ASSERT_EQ(b, f < 0 ? MinSingle : MaxSingle) << f;
     return;
   }
   if (ieeeExp != 0) {
@@ -182,13 +182,13 @@ void checkSingle(float f) {
 }
 
 TEST(MbfRoundTripTest, FloatsAcrossEveryExponent) {
-  constexpr std::uint32_t kStride = 7919;  // a prime, so mantissa bit patterns vary
+  constexpr std::uint32_t Stride = 7919;  // a prime, so mantissa bit patterns vary
   for (std::uint32_t sign : {0u, 1u}) {
     for (std::uint32_t exp = 0; exp < 255; ++exp) {
       const auto check = [&](std::uint32_t mantissa) {
         checkSingle(std::bit_cast<float>(sign << 31 | exp << 23 | mantissa));
       };
-      for (std::uint32_t m = 0; m < (1u << 23); m += kStride) check(m);
+      for (std::uint32_t m = 0; m < (1u << 23); m += Stride) check(m);
       for (std::uint32_t m : {1u, 2u, 0x400000u, 0x7FFFFEu, 0x7FFFFFu}) check(m);
       if (HasFatalFailure()) return;
     }
@@ -216,23 +216,23 @@ TEST(MbfRoundTripTest, DoublesAcrossTheMbfRange) {
 }
 
 TEST(MbfOffsetTest, WritesOnlyItsOwnBytes) {
-  Bytes record(14, kFill);
+  Bytes record(14, Fill);
   putMbfSingle(record, 1, 22.0f);
   putMbfDouble(record, 5, 1.0);
-  EXPECT_EQ(record, (Bytes{kFill, 0x00, 0x00, 0x30, 0x85, 0, 0, 0, 0, 0, 0, 0x00, 0x81, kFill}));
+  EXPECT_EQ(record, (Bytes{Fill, 0x00, 0x00, 0x30, 0x85, 0, 0, 0, 0, 0, 0, 0x00, 0x81, Fill}));
   EXPECT_EQ(getMbfSingle(record, 1), 22.0f);
   EXPECT_EQ(getMbfDouble(record, 5), 1.0);
 }
 
 TEST(MbfOffsetTest, FieldPastTheEndThrows) {
-  Bytes record(8, kFill);
+  Bytes record(8, Fill);
   EXPECT_NO_THROW(getMbfSingle(record, 4));
   EXPECT_THROW(getMbfSingle(record, 5), std::out_of_range);
   EXPECT_THROW(putMbfSingle(record, 5, 1.0f), std::out_of_range);
   EXPECT_THROW(getMbfDouble(record, 1), std::out_of_range);
   EXPECT_THROW(putMbfDouble(record, 1, 1.0), std::out_of_range);
   EXPECT_THROW(getMbfDouble(Bytes(7), 0), std::out_of_range);
-  EXPECT_EQ(record, Bytes(8, kFill)) << "a failed write must not touch the record";
+  EXPECT_EQ(record, Bytes(8, Fill)) << "a failed write must not touch the record";
 }
 
 }  // namespace

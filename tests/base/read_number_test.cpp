@@ -57,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(Stops, ReadNumberTest,
                                                               3),
                                                   1}));
 
-constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double Max = std::numeric_limits<double>::max();
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, ReadNumberTest,
-                         testing::Values(ReadCase{"1e400", kMax}, ReadCase{"-1e400", -kMax},
-                                         ReadCase{"1e99999999999999999999", kMax},
+                         testing::Values(ReadCase{"1e400", Max}, ReadCase{"-1e400", -Max},
+                                         ReadCase{"1e99999999999999999999", Max},
                                          ReadCase{"1e-400", 0}, ReadCase{"-1e-400", 0},
                                          ReadCase{"0e99999999999", 0}, ReadCase{"0.0001e-330", 0},
-                                         ReadCase{"1000e306", kMax}));
+                                         ReadCase{"1000e306", Max}));
 
 TEST(ReadNumberTest, MinusZeroReadsAsZero) {
   EXPECT_FALSE(std::signbit(readNumber("-0")));

@@ -15,22 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBuild = STAMPS_BINARY_DIR;
+const std::string Build = STAMPS_BINARY_DIR;
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 TEST(DebianPackage, NamedAndFilledFromTheBuild) {
   for (const char* program : {"stamps", "stamps-utility", "stamps-ndx"})
-    if (!fs::exists(kBuild + "/" + program)) GTEST_SKIP() << program << " is not built yet";
+    if (!fs::exists(Build + "/" + program)) GTEST_SKIP() << program << " is not built yet";
   if (runShell("command -v dpkg-shlibdeps && command -v dpkg-deb").status != 0)
     GTEST_SKIP() << "dpkg-dev is not installed (scripts/deps.sh installs it)";
   testing_support::TempDir out;
   const ShellResult made =
       runShell(quoted(STAMPS_CPACK_COMMAND) + " -G DEB --config " +
-               quoted(kBuild + "/CPackConfig.cmake") + " -B " + quoted(out.path().string()));
+               quoted(Build + "/CPackConfig.cmake") + " -B " + quoted(out.path().string()));
   ASSERT_EQ(made.status, 0) << made.out << made.err;
 
-  const std::string version = runShell(quoted(kBuild + "/stamps") + " --version").out.substr(7);
+  const std::string version = runShell(quoted(Build + "/stamps") + " --version").out.substr(7);
   const std::string arch = firstLine(runShell("dpkg --print-architecture").out);
   const std::string name = "stamps_" + firstLine(version) + "_" + arch + ".deb";
   const std::string deb = (out / name).string();

@@ -18,24 +18,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBuild = STAMPS_BINARY_DIR;
-const char* const kPrograms[] = {"stamps", "stamps-utility", "stamps-ndx"};
+const std::string Build = STAMPS_BINARY_DIR;
+const char* const Programs[] = {"stamps", "stamps-utility", "stamps-ndx"};
 
 // An unusual prefix, so that a destination written as an absolute path
 // would land outside it.
-constexpr const char* kPrefix = "/opt/stamps-test";
+constexpr const char* Prefix = "/opt/stamps-test";
 
 class Installed : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : kPrograms)
-      if (!fs::exists(kBuild + "/" + program)) GTEST_SKIP() << program << " is not built yet";
+    for (const char* program : Programs)
+      if (!fs::exists(Build + "/" + program)) GTEST_SKIP() << program << " is not built yet";
     const ShellResult install =
         runShell("DESTDIR=" + quoted(stage_.path().string()) + " " + quoted(STAMPS_CMAKE_COMMAND) +
-                 " --install " + quoted(kBuild) + " --prefix " + kPrefix);
+                 " --install " + quoted(Build) + " --prefix " + Prefix);
     ASSERT_EQ(install.status, 0) << install.out << install.err;
   }
-  fs::path root() const { return stage_.path() / fs::path(kPrefix).relative_path(); }
+  fs::path root() const { return stage_.path() / fs::path(Prefix).relative_path(); }
   std::string bin(const std::string& program) const { return (root() / "bin" / program).string(); }
 
   testing_support::TempDir stage_;
@@ -55,14 +55,14 @@ TEST_F(Installed, EachFileLandsInItsPlaceUnderThePrefix) {
       "share/doc/stamps/README.md",
   };
   EXPECT_EQ(files, expected);
-  for (const char* program : kPrograms) {
+  for (const char* program : Programs) {
     const auto perms = fs::status(bin(program)).permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << program;
   }
 }
 
 TEST_F(Installed, TheInstalledProgramsRun) {
-  const std::string version = runShell(quoted(kBuild + "/stamps") + " --version").out;
+  const std::string version = runShell(quoted(Build + "/stamps") + " --version").out;
   ASSERT_EQ(version.rfind("stamps ", 0), 0u) << version;
   const ShellResult stamps = runShell(quoted(bin("stamps")) + " --version");
   EXPECT_EQ(stamps.status, 0);
@@ -80,7 +80,7 @@ TEST_F(Installed, TheInstalledProgramsRun) {
 TEST_F(Installed, TheManualPagesRenderWithoutWarnings) {
   if (runShell("command -v man && command -v groff").status != 0)
     GTEST_SKIP() << "man-db and groff-base are not installed (scripts/deps.sh installs them)";
-  for (const char* program : kPrograms) {
+  for (const char* program : Programs) {
     SCOPED_TRACE(program);
     const std::string page = (root() / "share/man/man1" / (std::string(program) + ".1")).string();
     const ShellResult man = runShell("MANWIDTH=80 man --warnings -l " + quoted(page));
@@ -104,7 +104,7 @@ TEST_F(Installed, TheManualNamesEveryVariableTheProgramsRead) {
       runShell("grep -rhoE '\"(STAMPS_[A-Z_]+|NO_COLOR)\"' " + quoted(source + "/src") + " " +
                quoted(source + "/app") + " | tr -d '\"' | sort -u");
   std::string page;  // the three pages: a variable of one program only is in its own
-  for (const char* program : kPrograms)
+  for (const char* program : Programs)
     page += testing_support::readFile(root() / "share/man/man1" / (std::string(program) + ".1"));
   std::istringstream variables(named.out);
   int count = 0;

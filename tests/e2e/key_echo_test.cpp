@@ -12,8 +12,8 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kTitle = " key-echo: type keys; Esc Esc or q quits";
-constexpr const char* kTitleRow =
+constexpr const char* Title = " key-echo: type keys; Esc Esc or q quits";
+constexpr const char* TitleRow =
     " key-echo: type keys; Esc Esc or q quits                                       ♦";
 
 std::string codes(int from, int to) {
@@ -40,7 +40,7 @@ class KeyEcho : public ::testing::Test {
     SessionOptions options;
     options.term = term;
     session_ = std::make_unique<TmuxSession>(std::vector<std::string>{KEY_ECHO_PATH}, options);
-    ASSERT_TRUE(session_->waitForRow(1, kTitleRow)) << session_->screenText();
+    ASSERT_TRUE(session_->waitForRow(1, TitleRow)) << session_->screenText();
   }
 
   // Types one key (by its tmux name, or literally) and checks the keystrokes
@@ -222,7 +222,7 @@ TEST_F(KeyEcho, StoredBytesShowAsGlyphs) {
 TEST_F(KeyEcho, GlyphsShowUnderANonUtf8Locale) {
   // Over ssh or in CI the locale is often plain "C"; the glyphs must survive it.
   TmuxSession session({"env", "LANG=C", KEY_ECHO_PATH});
-  ASSERT_TRUE(session.waitForRow(1, kTitleRow)) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(1, TitleRow)) << session.screenText();
   EXPECT_EQ(session.row(3), "Graphics: " + codes(176, 223));
   session.sendText("é");
   EXPECT_TRUE(session.waitForRow(20, "Key 1: <#130>")) << session.screenText();
@@ -244,10 +244,10 @@ TEST_F(KeyEcho, BellCharacterBeeps) {
 
 TEST_F(KeyEcho, AttributesBecomeColoursAndBlink) {
   // The PC's colour order (blue before red, brown for dark yellow) in ANSI numbers.
-  constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  constexpr int Ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   EXPECT_EQ(session_->look(5, 10), colour(0, 7));
   for (int fg = 1; fg < 16; ++fg)
-    EXPECT_EQ(session_->look(5, 10 + fg), colour(kAnsi[fg], 0)) << "colour " << fg;
+    EXPECT_EQ(session_->look(5, 10 + fg), colour(Ansi[fg], 0)) << "colour " << fg;
   EXPECT_EQ(session_->look(5, 29), colour(15, 4)) << "bright white on blue";
   EXPECT_EQ(session_->look(5, 53), colour(11, 1, false, true)) << "blinking yellow on red";
 }
@@ -256,7 +256,7 @@ TEST_F(KeyEcho, EightColourTerminalShowsBrightAsBold) {
   SessionOptions options;
   options.term = "screen";
   TmuxSession session({KEY_ECHO_PATH}, options);
-  ASSERT_TRUE(session.waitForRow(1, kTitleRow)) << session.screenText();
+  ASSERT_TRUE(session.waitForRow(1, TitleRow)) << session.screenText();
   EXPECT_EQ(session.look(5, 29), colour(7, 4, true)) << "bright white on blue";
   EXPECT_EQ(session.look(5, 53), colour(3, 1, true, true)) << "blinking yellow on red";
 }
@@ -296,7 +296,7 @@ TEST_F(KeyEcho, SmallTerminalShowsANoticeUntilEnlarged) {
       << small.screenText();
   EXPECT_EQ(small.rows().at(0).find("key-echo"), std::string::npos);
   small.resize(80, 25);
-  ASSERT_TRUE(small.waitForRow(1, kTitleRow)) << small.screenText();
+  ASSERT_TRUE(small.waitForRow(1, TitleRow)) << small.screenText();
   small.sendKeys({"Up"});
   EXPECT_TRUE(small.waitForRow(20, "Key 1: <Up>")) << small.screenText();
 }
@@ -306,7 +306,7 @@ TEST_F(KeyEcho, LargerTerminalShowsTheScreenAtTheTopLeft) {
   options.width = 100;
   options.height = 30;
   TmuxSession large({KEY_ECHO_PATH}, options);
-  ASSERT_TRUE(large.waitForRow(1, kTitleRow)) << large.screenText();
+  ASSERT_TRUE(large.waitForRow(1, TitleRow)) << large.screenText();
   EXPECT_EQ(large.row(25), " keys are named on row 20" + std::string(54, ' ') + "♦");
   EXPECT_EQ(large.row(26), "");
 }

@@ -13,8 +13,8 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
-const std::string kUtility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string Utility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
 
 CellLook plain(bool bold = false, bool reverse = false) {
   CellLook look;
@@ -34,7 +34,7 @@ CellLook colours(int foreground, int background) {
 class NoColor : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kStamps) || !std::filesystem::exists(kUtility))
+    if (!std::filesystem::exists(Stamps) || !std::filesystem::exists(Utility))
       GTEST_SKIP() << "stamps and stamps-utility are not built yet";
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     std::string settings(44, '\0');
@@ -58,7 +58,7 @@ class NoColor : public ::testing::Test {
 
 TEST_F(NoColor, BothProgramsDrawInReverseAndBoldWithoutColours) {
   const std::string stored = settingsRecord1();
-  TmuxSession s({"env", "NO_COLOR=1", kStamps}, inFolder());
+  TmuxSession s({"env", "NO_COLOR=1", Stamps}, inFolder());
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   EXPECT_EQ(s.look(18, 30), plain(true)) << "bright white on blue: bold text";
   EXPECT_EQ(s.look(5, 29), plain(false, true)) << "the selected item in reverse";
@@ -83,7 +83,7 @@ TEST_F(NoColor, BothProgramsDrawInReverseAndBoldWithoutColours) {
 
 // An empty NO_COLOR asks for nothing.
 TEST_F(NoColor, AnEmptyValueKeepsTheColours) {
-  TmuxSession s({"env", "NO_COLOR=", kStamps}, inFolder());
+  TmuxSession s({"env", "NO_COLOR=", Stamps}, inFolder());
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   EXPECT_EQ(s.look(18, 30), colours(15, 4)) << s.screenText();
   EXPECT_EQ(s.look(5, 29), colours(4, 7));

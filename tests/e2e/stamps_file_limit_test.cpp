@@ -13,10 +13,10 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
 
 TEST(StampsFileLimit, ASavePastTheLimitShowsTheFullDiskMessage) {
-  if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
+  if (!std::filesystem::exists(Stamps)) GTEST_SKIP() << Stamps << " is not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempDir work;
   // Seven saved entries: 952 bytes, so that entry 8 passes 512 and 1024 bytes
@@ -31,7 +31,7 @@ TEST(StampsFileLimit, ASavePastTheLimitShowsTheFullDiskMessage) {
   std::ofstream(work / "STAMPS.DAT", std::ios::binary) << entries;
   SessionOptions options;
   options.directory = work.path().string();
-  TmuxSession s({"sh", "-c", "ulimit -f 1 && exec \"$0\"", kStamps}, options);
+  TmuxSession s({"sh", "-c", "ulimit -f 1 && exec \"$0\"", Stamps}, options);
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   s.sendKeys({"1"});
   ASSERT_TRUE(s.waitFor(" ENTRY:          8")) << s.screenText();

@@ -15,7 +15,7 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
 
 std::string repeat(const std::string& glyph, int count) {
   std::string out;
@@ -38,13 +38,13 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 class StampsMemo : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
+    if (!std::filesystem::exists(Stamps)) GTEST_SKIP() << Stamps << " is not built yet";
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 };
 
 TEST_F(StampsMemo, TypingAMemoOnTheNewEntryForm) {
-  TmuxSession s({kStamps});
+  TmuxSession s({Stamps});
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   s.sendKeys({"1"});
   ASSERT_TRUE(s.waitFor("INFORMATION ENTRY SCREEN")) << s.screenText();
@@ -106,7 +106,7 @@ TEST_F(StampsMemo, StoredControlCodesShowAsTheirPictures) {
 
   SessionOptions options;
   options.directory = dir.path().string();
-  TmuxSession s({kStamps}, options);
+  TmuxSession s({Stamps}, options);
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   s.sendKeys({"2"});
   ASSERT_TRUE(s.waitFor("ENTER ENTRY NUMBER TO EDIT:")) << s.screenText();

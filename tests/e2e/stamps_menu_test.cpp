@@ -12,8 +12,8 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
-constexpr const char* kTitleText = " F O R   S T A M P   C O L L E C T O R S ";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+constexpr const char* TitleText = " F O R   S T A M P   C O L L E C T O R S ";
 
 std::string repeat(const std::string& glyph, int count) {
   std::string out;
@@ -31,9 +31,9 @@ CellLook colours(int foreground, int background) {
 class StampsMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
+    if (!std::filesystem::exists(Stamps)) GTEST_SKIP() << Stamps << " is not built yet";
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    session_ = std::make_unique<TmuxSession>(std::vector<std::string>{kStamps});
+    session_ = std::make_unique<TmuxSession>(std::vector<std::string>{Stamps});
     ASSERT_TRUE(session_->waitFor("Select a function:")) << session_->screenText();
   }
 
@@ -50,7 +50,7 @@ class StampsMenu : public ::testing::Test {
 
 TEST_F(StampsMenu, FirstStartShowsTheMainMenu) {
   TmuxSession& s = *session_;
-  EXPECT_EQ(s.cells(1, 1, 77), repeat("▓", 18) + kTitleText + repeat("▓", 18));
+  EXPECT_EQ(s.cells(1, 1, 77), repeat("▓", 18) + TitleText + repeat("▓", 18));
   struct Item {
     int row, column;
     std::string text;
@@ -106,10 +106,10 @@ TEST_F(StampsMenu, F10EndsTheProgramAndLeavesTheClosingLine) {
 // A hand-over that fails at the exec (a companion that is no program) takes
 // the terminal back and says so on the menu, which goes on working.
 TEST(StampsHandOver, FailedStartKeepsTheMenu) {
-  if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
+  if (!std::filesystem::exists(Stamps)) GTEST_SKIP() << Stamps << " is not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempDir bin;
-  std::filesystem::copy_file(kStamps, bin / "stamps");
+  std::filesystem::copy_file(Stamps, bin / "stamps");
   std::ofstream(bin / "stamps-utility") << "not a program\n";
   std::filesystem::permissions(bin / "stamps-utility", std::filesystem::perms::owner_all);
   TmuxSession s(std::vector<std::string>{(bin / "stamps").string()});

@@ -26,12 +26,12 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
-const std::string kUtility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string Utility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
 
 // Far more lines than the FIFO holds (about 800) and than the scan prints in
 // the time it takes to see a key.
-constexpr int kEntries = 20000;
+constexpr int Entries = 20000;
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -42,7 +42,7 @@ std::size_t count(const std::string& text, const std::string& what) {
 class LongScan : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kStamps) || !std::filesystem::exists(kUtility))
+    if (!std::filesystem::exists(Stamps) || !std::filesystem::exists(Utility))
       GTEST_SKIP() << "stamps and stamps-utility are not built yet";
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     const std::string d = dir_.path().string();
@@ -53,10 +53,10 @@ class LongScan : public ::testing::Test {
     {
       std::ofstream csv(dir_ / "entries.csv", std::ios::binary);
       csv << "CATALOG #,COUNTRY,VALUE\r\n";
-      for (int i = 1; i <= kEntries; ++i) csv << "N" << i << ",LAND,1.00\r\n";
+      for (int i = 1; i <= Entries; ++i) csv << "N" << i << ",LAND,1.00\r\n";
     }
     const std::string import =
-        "cd '" + d + "' && '" + kUtility + "' import entries.csv </dev/null >/dev/null";
+        "cd '" + d + "' && '" + Utility + "' import entries.csv </dev/null >/dev/null";
     ASSERT_EQ(std::system(import.c_str()), 0);
     const std::string printer = d + "/printer";
     ASSERT_EQ(mkfifo(printer.c_str(), 0600), 0);
@@ -66,7 +66,7 @@ class LongScan : public ::testing::Test {
     SessionOptions options;
     options.directory = d;
     s_ = std::make_unique<TmuxSession>(
-        std::vector<std::string>{"env", "STAMPS_PRINTER=" + printer, kStamps}, options);
+        std::vector<std::string>{"env", "STAMPS_PRINTER=" + printer, Stamps}, options);
     startSearch();
   }
 
@@ -133,7 +133,7 @@ TEST_F(LongScan, EscTypedMidScanStopsItAndRestartsTheProgram) {
       << s_->screenText();
   readPrinted(SIZE_MAX);
   EXPECT_GT(entriesPrinted(), 0u);
-  EXPECT_LT(entriesPrinted(), static_cast<std::size_t>(kEntries)) << "the scan ran to its end";
+  EXPECT_LT(entriesPrinted(), static_cast<std::size_t>(Entries)) << "the scan ran to its end";
 }
 
 TEST_F(LongScan, F8TypedMidScanPausesItAndTheScanSkipsNoEntry) {
@@ -142,7 +142,7 @@ TEST_F(LongScan, F8TypedMidScanPausesItAndTheScanSkipsNoEntry) {
       << s_->screenText();
   readPrinted(SIZE_MAX);
   const std::size_t beforeResume = entriesPrinted();
-  EXPECT_LT(beforeResume, static_cast<std::size_t>(kEntries));
+  EXPECT_LT(beforeResume, static_cast<std::size_t>(Entries));
   s_->sendText("x");
   // Every entry from here on comes without a key: the polls do not wait.
   ASSERT_TRUE(paceUntil([&] {
@@ -151,7 +151,7 @@ TEST_F(LongScan, F8TypedMidScanPausesItAndTheScanSkipsNoEntry) {
   })) << s_->screenText();
   EXPECT_EQ(s_->cells(19, 48, 24), "TOTAL VALUE:   20,000.00");
   readPrinted(SIZE_MAX);
-  EXPECT_EQ(entriesPrinted(), static_cast<std::size_t>(kEntries)) << "each entry printed once";
+  EXPECT_EQ(entriesPrinted(), static_cast<std::size_t>(Entries)) << "each entry printed once";
 }
 
 }  // namespace

@@ -16,13 +16,13 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
-const std::string kUtility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string Utility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
 
 TEST(StampsSearch, AnEntryIsFoundShownAndReported) {
-  if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
+  if (!std::filesystem::exists(Stamps)) GTEST_SKIP() << Stamps << " is not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  TmuxSession s({kStamps});
+  TmuxSession s({Stamps});
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   // One new entry: catalogue number, country, ..., value; F5 saves, F10 leaves.
   s.sendKeys({"1"});
@@ -81,14 +81,14 @@ TEST(StampsSearch, AnEntryIsFoundShownAndReported) {
 // utilities program's command line, then a search and a listing that go by
 // the country index: FRANCE (entry 2) comes before FRENCH GUIANA (entry 1).
 TEST(StampsSearch, TheIndexesBuiltByTheUtilitiesAreWalked) {
-  if (!std::filesystem::exists(kStamps) || !std::filesystem::exists(kUtility))
+  if (!std::filesystem::exists(Stamps) || !std::filesystem::exists(Utility))
     GTEST_SKIP() << "stamps and stamps-utility are not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempDir dir;
   SessionOptions options;
   options.directory = dir.path().string();
   {
-    TmuxSession s({kStamps}, options);
+    TmuxSession s({Stamps}, options);
     ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
     s.sendKeys({"1"});
     ASSERT_TRUE(s.waitFor("INFORMATION ENTRY SCREEN")) << s.screenText();
@@ -106,10 +106,10 @@ TEST(StampsSearch, TheIndexesBuiltByTheUtilitiesAreWalked) {
     ASSERT_TRUE(s.waitForExit()) << s.screenText();
   }
   const std::string utility =
-      "cd '" + options.directory + "' && '" + kUtility + "' index on </dev/null >/dev/null";
+      "cd '" + options.directory + "' && '" + Utility + "' index on </dev/null >/dev/null";
   ASSERT_EQ(std::system(utility.c_str()), 0);
 
-  TmuxSession s({kStamps}, options);
+  TmuxSession s({Stamps}, options);
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   EXPECT_EQ(s.cells(25, 33, 15), " INDEX [ ON  ] ");
   s.sendKeys({"3"});

@@ -13,21 +13,21 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
-const std::string kFiller = "▒";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string Filler = "▒";
 
 std::string fillers(int count) {
   std::string out;
-  for (int i = 0; i < count; ++i) out += kFiller;
+  for (int i = 0; i < count; ++i) out += Filler;
   return out;
 }
 
 class StampsInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kStamps)) GTEST_SKIP() << kStamps << " is not built yet";
+    if (!std::filesystem::exists(Stamps)) GTEST_SKIP() << Stamps << " is not built yet";
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    session_ = std::make_unique<TmuxSession>(std::vector<std::string>{kStamps});
+    session_ = std::make_unique<TmuxSession>(std::vector<std::string>{Stamps});
     ASSERT_TRUE(session_->waitFor("Select a function:")) << session_->screenText();
   }
 

@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kPollInterval = 10ms;
-constexpr const char* kExitMark = "[program exited with status ";
+constexpr auto PollInterval = 10ms;
+constexpr const char* ExitMark = "[program exited with status ";
 
 std::vector<std::string> cleanEnvironment() {
   const char* path = std::getenv("PATH");
@@ -198,7 +198,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, SessionOptions
   // and reports how the program ended.
   arguments.insert(
       arguments.end(),
-      {"sh", "-c", std::string("\"$@\"; echo \"") + kExitMark + "$?]\"; exec sleep 86400", "sh"});
+      {"sh", "-c", std::string("\"$@\"; echo \"") + ExitMark + "$?]\"; exec sleep 86400", "sh"});
   arguments.insert(arguments.end(), command.begin(), command.end());
   CommandResult started = tmux(arguments);
   if (started.status != 0) {
@@ -294,7 +294,7 @@ bool TmuxSession::waitUntil(const std::function<bool()>& condition,
   while (true) {
     if (condition()) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
+    std::this_thread::sleep_for(PollInterval);
   }
 }
 
@@ -320,8 +320,8 @@ bool TmuxSession::exited() { return exitStatus() >= 0; }
 
 int TmuxSession::exitStatus() {
   for (const auto& line : rows()) {
-    auto at = line.find(kExitMark);
-    if (at != std::string::npos) return std::atoi(line.c_str() + at + std::strlen(kExitMark));
+    auto at = line.find(ExitMark);
+    if (at != std::string::npos) return std::atoi(line.c_str() + at + std::strlen(ExitMark));
   }
   return -1;
 }

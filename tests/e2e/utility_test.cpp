@@ -17,10 +17,10 @@
 namespace e2e {
 namespace {
 
-const std::string kStamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
-const std::string kUtility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
+const std::string Stamps = std::string(STAMPS_BINARY_DIR) + "/stamps";
+const std::string Utility = std::string(STAMPS_BINARY_DIR) + "/stamps-utility";
 
-bool built() { return std::filesystem::exists(kStamps) && std::filesystem::exists(kUtility); }
+bool built() { return std::filesystem::exists(Stamps) && std::filesystem::exists(Utility); }
 
 struct Result {
   int status = -1;
@@ -43,7 +43,7 @@ Result run(const std::string& command) {
 Result utility(const std::string& dir, const std::string& args) {
   testing_support::TempDir scratch;
   const std::string err = (scratch / "err").string();
-  Result r = run("cd '" + dir + "' && '" + kUtility + "' " + args + " </dev/null 2>'" + err + "'");
+  Result r = run("cd '" + dir + "' && '" + Utility + "' " + args + " </dev/null 2>'" + err + "'");
   r.err = testing_support::readFile(err);
   return r;
 }
@@ -51,7 +51,7 @@ Result utility(const std::string& dir, const std::string& args) {
 TEST(UtilityHandOver, MenuItem4ReachesTheUtilitiesAndF10ComesBack) {
   if (!built()) GTEST_SKIP() << "stamps and stamps-utility are not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  TmuxSession s(std::vector<std::string>{kStamps});
+  TmuxSession s(std::vector<std::string>{Stamps});
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   s.sendKeys({"4"});
   ASSERT_TRUE(s.waitFor("C A T A L O G   U T I L I T I E S")) << s.screenText();
@@ -129,7 +129,7 @@ TEST(UtilityCommandLine, AFileSizeLimitIsAFullDiskNotAKill) {
   storeOneEntry(d, 1);
   // No file may grow at all, so the messages go to the pipe.
   Result out =
-      run("ulimit -f 0; cd '" + d + "' && '" + kUtility + "' export all.csv </dev/null 2>&1");
+      run("ulimit -f 0; cd '" + d + "' && '" + Utility + "' export all.csv </dev/null 2>&1");
   EXPECT_EQ(out.status, 8) << out.out;
   EXPECT_NE(out.out.find("FILE ERROR 61: THE DISK IS FULL"), std::string::npos) << out.out;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "all.csv"));
@@ -191,7 +191,7 @@ TEST(UtilityCommandLine, ExportImportAndSummary) {
 TEST(UtilityCommandLine, WritingWorkIsRefusedWhileTheCatalogueRuns) {
   if (!built()) GTEST_SKIP() << "stamps and stamps-utility are not built yet";
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  TmuxSession s(std::vector<std::string>{kStamps});
+  TmuxSession s(std::vector<std::string>{Stamps});
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   Result busy = utility(s.directory(), "rebuild");
   EXPECT_EQ(busy.status, 8);

@@ -189,7 +189,7 @@ TEST(KeyIndexEdges, NameRulesAndOpenCodes) {
       continue;
     }
     EXPECT_EQ(h, 1);  // each case closes its handle again
-    EXPECT_EQ(info.kind, ndx::kKindNdx);
+    EXPECT_EQ(info.kind, ndx::KindNdx);
     EXPECT_EQ(info.keyLength, 8);
     EXPECT_EQ(info.keyType, 0);
     EXPECT_EQ(info.keyExpression, "KEY");

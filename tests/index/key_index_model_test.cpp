@@ -15,7 +15,7 @@ namespace op = ndx::op;
 
 // The index as a sorted list, equal keys in the order they came, with the
 // cursor as the index behaves: before the first, on an entry, after the last.
-class Model {
+class KeyModel {
  public:
   enum Where { Before, On, After };
 
@@ -99,7 +99,7 @@ TEST_P(ModelTest, AgreesWithTheModel) {
   ndx::CreateOptions create = characterIndex(cfg.keyLength, cfg.unique);
   int h = 0;
   ASSERT_EQ(index.open("MODEL", 1, h, nullptr, &create), 0);
-  Model model;
+  KeyModel model;
   std::mt19937 rng(12345 + cfg.keyLength);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   auto randomKey = [&](int length) {
@@ -126,7 +126,7 @@ TEST_P(ModelTest, AgreesWithTheModel) {
     } else if (roll < 68) {
       std::string key = pad(randomKey(cfg.varying), cfg.keyLength);
       std::uint32_t record = static_cast<std::uint32_t>(pick(static_cast<int>(nextRecord) + 1));
-      Model probe = model;
+      KeyModel probe = model;
       bool present = probe.erase(key, record);
       ASSERT_EQ(index.deleteKey(h, key, record), present ? code::Ok : code::NotFound);
       model.erase(key, record);

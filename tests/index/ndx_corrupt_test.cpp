@@ -13,8 +13,7 @@ using namespace ndx_test;
 namespace code = ndx::code;
 namespace op = ndx::op;
 
-constexpr int kKeyLength = 40;  // 10 keys a block: three levels from 500 keys
-constexpr int kEntries = 500;
+constexpr int KeyCount = 500;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -72,20 +71,20 @@ void exercise(ndx::KeyIndex& index, int h, std::uint32_t blockCount) {
     key = probe;
     index.seek(h, op::Find, key, record);
   }
-  index.addKey(h, pad("K00250", kKeyLength), 1);
-  index.deleteKey(h, pad("K00100", kKeyLength), 101);
-  index.addKey(h, pad("K00100", kKeyLength), 101);
+  index.addKey(h, pad("K00250", KeyLength), 1);
+  index.deleteKey(h, pad("K00100", KeyLength), 101);
+  index.addKey(h, pad("K00100", KeyLength), 101);
 }
 
 class CorruptTest : public ::testing::TestWithParam<Corruption> {};
 
-// kEntries keys K00000, K00001, ... with record numbers 1, 2, ...
+// KeyCount keys K00000, K00001, ... with record numbers 1, 2, ...
 std::vector<ndx::KeyEntry> numberedEntries() {
   std::vector<ndx::KeyEntry> entries;
-  for (int i = 0; i < kEntries; ++i) {
+  for (int i = 0; i < KeyCount; ++i) {
     char k[16];
     std::snprintf(k, sizeof k, "K%05d", i);
-    entries.push_back({pad(k, kKeyLength), static_cast<double>(i + 1)});
+    entries.push_back({pad(k, KeyLength), static_cast<double>(i + 1)});
   }
   return entries;
 }
@@ -95,7 +94,7 @@ TEST_P(CorruptTest, RefusedOrReportedNeverFatal) {
   TempDir dir;
   ndx::KeyIndex index(resolverIn(dir.path()));
   {
-    ndx::CreateOptions opts = characterIndex(kKeyLength);
+    ndx::CreateOptions opts = characterIndex(KeyLength);
     int h = 0;
     ASSERT_EQ(index.open("BAD", 1, h, nullptr, &opts), 0);
     ASSERT_EQ(index.build(h, numberedEntries()), 0);
@@ -120,7 +119,7 @@ TEST_P(CorruptTest, RefusedOrReportedNeverFatal) {
   }
 }
 
-const Corruption kCorruptions[] = {
+const Corruption Corruptions[] = {
     {"KeyLengthZero", [](Bytes& f, const Map&) { put16(f, 12, 0); }, code::BadIndex, "key length"},
     {"KeyLengthTooLong", [](Bytes& f, const Map&) { put16(f, 12, 101); }, code::BadIndex,
      "key length"},
@@ -160,7 +159,7 @@ const Corruption kCorruptions[] = {
      "keys, a leaf holds"},
     {"LeafKeysSwapped",
      [](Bytes& f, const Map& m) {
-       for (std::size_t i = 0; i < kKeyLength; ++i)
+       for (std::size_t i = 0; i < KeyLength; ++i)
          std::swap(f[m.key(m.leaf1, 2) + i], f[m.key(m.leaf1, 3) + i]);
      },
      0, "below the key before it"},
@@ -174,13 +173,13 @@ const Corruption kCorruptions[] = {
     {"DuplicatesInUniqueIndex",
      [](Bytes& f, const Map& m) {
        f[23] = 1;
-       std::copy_n(f.begin() + static_cast<long>(m.key(m.leaf0, 1)), kKeyLength,
+       std::copy_n(f.begin() + static_cast<long>(m.key(m.leaf0, 1)), KeyLength,
                    f.begin() + static_cast<long>(m.key(m.leaf0, 2)));
      },
      0, "duplicate key"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, CorruptTest, ::testing::ValuesIn(kCorruptions),
+INSTANTIATE_TEST_SUITE_P(Files, CorruptTest, ::testing::ValuesIn(Corruptions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -190,7 +189,7 @@ namespace {
 TEST(CorruptBlocks, AStepIntoADamagedLeafKeepsThePosition) {
   TempDir dir;
   ndx::KeyIndex index(resolverIn(dir.path()), ndx::KeyIndexOptions{4, {}});
-  ndx::CreateOptions opts = characterIndex(kKeyLength);
+  ndx::CreateOptions opts = characterIndex(KeyLength);
   int h = 0;
   ASSERT_EQ(index.open("STEP", 1, h, nullptr, &opts), 0);
   ASSERT_EQ(index.build(h, numberedEntries()), 0);

@@ -19,8 +19,6 @@ namespace {
 
 using namespace ndx_test;
 
-constexpr int kKeyLength = 40;  // 10 keys a block: deep trees soon
-
 // Adds with many equal keys, and deletes of entries that exist.
 std::vector<Change> workload(const Entries& start, int count, unsigned seed) {
   std::mt19937 rng(seed);
@@ -29,7 +27,7 @@ std::vector<Change> workload(const Entries& start, int count, unsigned seed) {
   std::uint32_t record = 10000;
   for (int i = 0; i < count; ++i) {
     if (live.empty() || rng() % 3 != 0) {
-      live.emplace_back(pad("K" + std::to_string(rng() % 150), kKeyLength), record++);
+      live.emplace_back(pad("K" + std::to_string(rng() % 150), KeyLength), record++);
       changes.push_back({true, live.back().first, live.back().second});
     } else {
       std::size_t at = rng() % live.size();
@@ -53,12 +51,12 @@ class CrashTest : public ::testing::Test {
         mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(progress_, MAP_FAILED);
     ndx::KeyIndex index(resolverIn(dir_.path()));
-    ndx::CreateOptions c = characterIndex(kKeyLength);
+    ndx::CreateOptions c = characterIndex(KeyLength);
     int h = 0;
     ASSERT_EQ(index.open("BASE", 1, h, nullptr, &c), 0);
     std::vector<ndx::KeyEntry> entries;
     for (int i = 0; i < 300; ++i)
-      entries.push_back({pad("K" + std::to_string(i % 150), kKeyLength), double(i + 1)});
+      entries.push_back({pad("K" + std::to_string(i % 150), KeyLength), double(i + 1)});
     ASSERT_EQ(index.build(h, entries), 0);
     base_ = contents(index, h);
     ASSERT_EQ(index.close(h), 0);
@@ -116,7 +114,7 @@ TEST_F(CrashTest, KilledAtRandomTimes) {
 TEST_F(CrashTest, BuildStoppedBeforeAnyWrite) {
   std::vector<ndx::KeyEntry> entries;
   for (int i = 0; i < 4000; ++i)
-    entries.push_back({pad("B" + std::to_string(i * 7919 % 4000), kKeyLength), double(i)});
+    entries.push_back({pad("B" + std::to_string(i * 7919 % 4000), KeyLength), double(i)});
   Entries built;
   for (const auto& e : entries)
     built.emplace_back(e.key, static_cast<std::uint32_t>(e.recordNumber));
@@ -172,7 +170,7 @@ TEST_F(CrashTest, AddsOnAFullDiskChangeNothing) {
   {
     testing_support::FileSizeCap cap(fs::file_size(dir_ / "WORK.NDX"));
     for (std::uint32_t record = 5000; record < 5060; ++record) {
-      Change c{true, pad("K" + std::to_string(rng() % 150), kKeyLength), record};
+      Change c{true, pad("K" + std::to_string(rng() % 150), KeyLength), record};
       std::int16_t rc = index.addKey(h, c.key, c.record);
       if (rc == 0)
         model.apply(c);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace ndx_test;
 
-constexpr const char* kReader = R"(use strict;
+constexpr const char* Reader = R"(use strict;
 use XBase::Index;
 my $index = XBase::Index->new($ARGV[0]) or die XBase::Index->errstr;
 $index->prepare_select;
@@ -37,7 +37,7 @@ bool readerAvailable() { return std::system("perl -MXBase::Index -e 1 >/dev/null
 // Runs the reader on `file`, with one search per query; its output lines.
 std::vector<std::string> runReader(const TempDir& dir, const fs::path& file,
                                    const std::vector<std::string>& queries) {
-  std::ofstream(dir / "reader.pl") << kReader;
+  std::ofstream(dir / "reader.pl") << Reader;
   std::ofstream q(dir / "queries.txt");
   for (const std::string& s : queries) q << testing_support::hexText(s) << "\n";
   q.close();

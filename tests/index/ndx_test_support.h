@@ -16,6 +16,10 @@
 
 namespace ndx_test {
 
+// Keys of 40 bytes fit 10 a block, so a few hundred make a tree of three
+// levels (500 keys do) and deep trees come soon.
+inline constexpr int KeyLength = 40;
+
 namespace fs = std::filesystem;
 
 using testing_support::TempDir;

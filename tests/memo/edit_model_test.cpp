@@ -56,7 +56,7 @@ std::vector<std::string> capacityAfterWrap() {
   return out;
 }
 
-const Case kCases[] = {
+const Case Cases[] = {
     // Opening: the whole text is wrapped and joined to the margin.
     {"soft lines are joined on opening",
      {"the quick brown ", "fox jumps over~"},
@@ -357,7 +357,7 @@ const Case kCases[] = {
 };
 
 TEST(EditModel, KeysOnLines) {
-  for (const Case& c : kCases) {
+  for (const Case& c : Cases) {
     SCOPED_TRACE(c.name);
     EditModel m = openModel(memoLines(c.before));
     for (console::Key key : console::parseKeys(c.keys)) pressKey(m, key);

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "base/dos_error.h"
 #include "platform/durable_files.h"
 #include "temp_dir.h"
@@ -51,19 +53,45 @@ TEST(FileLock, SharedHoldersShareAndAnExclusiveOneStandsAlone) {
   EXPECT_TRUE(childCanLock(file, Mode::Exclusive));
 }
 
+// One byte from `fd`, or 0 when the other end closed first.
+char readByte(int fd) {
+  char c = 0;
+  return read(fd, &c, 1) == 1 ? c : 0;
+}
+
 TEST(FileLock, EndsWithItsProcessAndIsNotPassedOnByExec) {
   TempDir dir;
   const auto file = dir / "STAMPS.DAT";
+  // The child tells on `toParent` when it holds the lock, waits on `toChild`
+  // for the parent's check, then execs a shell that tells once it runs and
+  // lives until the parent closes `toChild`.
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
   pid_t child = fork();
   if (child == 0) {
+    close(toParent[0]);
+    close(toChild[1]);
     FileLock lock;
     if (!lock.acquire(file, Mode::Exclusive, false)) _exit(1);
-    execl("/bin/sh", "sh", "-c", "sleep 0.3", static_cast<char*>(nullptr));
+    if (write(toParent[1], "L", 1) != 1 || readByte(toChild[0]) != 'G') _exit(1);
+    const std::string tell = std::to_string(toParent[1]), wait = std::to_string(toChild[0]);
+    execl("/bin/sh", "sh", "-c", "printf E >&$1 && { read x <&$2; exit 0; }", "sh", tell.c_str(),
+          wait.c_str(), static_cast<char*>(nullptr));
     _exit(2);
   }
-  usleep(100000);
+  close(toParent[1]);
+  close(toChild[0]);
+  ASSERT_EQ(readByte(toParent[0]), 'L');
+  EXPECT_FALSE(childCanLock(file, Mode::Exclusive)) << "the child holds the lock";
+  ASSERT_EQ(write(toChild[1], "G", 1), 1);
+  EXPECT_EQ(readByte(toParent[0]), 'E') << "the exec'd shell runs";
   EXPECT_TRUE(childCanLock(file, Mode::Exclusive)) << "the exec closed the lock";
-  waitpid(child, nullptr, 0);
+  close(toChild[1]);  // the shell's read ends, and so does the shell
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(toParent[0]);
 }
 
 TEST(FileLock, AFileThatCannotBeOpenedIsADosError) {

@@ -36,8 +36,8 @@ TEST(PrinterToFile, AppendsLinesWithCrLfAsTheyArePrinted) {
 
 // A report line naming a country with an umlaut and holding box characters,
 // and a line of its own with the form feed that ends a page.
-const std::string kCp437Line = "\x99STERREICH \xDA\xC4\xBF";
-const std::string kUtf8Line = "ÖSTERREICH ┌─┐";
+const std::string Cp437Line = "\x99STERREICH \xDA\xC4\xBF";
+const std::string Utf8Line = "ÖSTERREICH ┌─┐";
 
 // A printer file or device gets code page 437 bytes unless
 // STAMPS_PRINTER_CHARSET names UTF-8; the form feed stays a form feed.
@@ -47,8 +47,8 @@ TEST(PrinterToFile, CharsetOfTheDestination) {
     std::string line;
   };
   const Case cases[] = {
-      {std::nullopt, kCp437Line}, {"utf-8", kUtf8Line},   {"UTF8", kUtf8Line},
-      {"cp437", kCp437Line},      {"latin1", kCp437Line},
+      {std::nullopt, Cp437Line}, {"utf-8", Utf8Line},   {"UTF8", Utf8Line},
+      {"cp437", Cp437Line},      {"latin1", Cp437Line},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.charset.value_or("unset"));
@@ -57,7 +57,7 @@ TEST(PrinterToFile, CharsetOfTheDestination) {
     std::map<std::string, std::string> vars = {{"STAMPS_PRINTER", out.string()}};
     if (c.charset) vars["STAMPS_PRINTER_CHARSET"] = *c.charset;
     Printer printer(envOf(vars));
-    printer.printLine(kCp437Line);
+    printer.printLine(Cp437Line);
     printer.printLine("\f");
     printer.endJob();
     EXPECT_EQ(readFile(out), c.line + "\r\n\f\r\n");
@@ -120,11 +120,11 @@ TEST_F(SpoolerTest, JobIsPipedToLpAndSubmittedAtItsEnd) {
 TEST_F(SpoolerTest, JobIsUtf8) {
   installSpooler("cat > \"$(dirname \"$0\")/job\"\n");
   Printer printer(envOf({{"PATH", (dir / "bin").string()}, {"STAMPS_PRINTER_CHARSET", "cp437"}}));
-  printer.printLine(kCp437Line);
+  printer.printLine(Cp437Line);
   printer.printLine(std::string("NUL \0 ESC \x1B", 11));  // stored control codes as pictures
   printer.printLine("\f");
   printer.endJob();
-  EXPECT_EQ(readFile(dir / "bin" / "job"), kUtf8Line + "\r\nNUL   ESC ←\r\n\f\r\n");
+  EXPECT_EQ(readFile(dir / "bin" / "job"), Utf8Line + "\r\nNUL   ESC ←\r\n\f\r\n");
 }
 
 TEST_F(SpoolerTest, NoSpoolerIsDeviceFault) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/dos_error.h"
+#include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "temp_dir.h"
 

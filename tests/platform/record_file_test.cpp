@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/dos_error.h"
+#include "platform/file_system.h"
 #include "support/dos_error_of.h"
 #include "support/file_size_cap.h"
 #include "temp_dir.h"

@@ -10,12 +10,12 @@
 #include "console/screen.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
+#include "support/screen_dump.h"
 
 namespace {
 
 using namespace testing_support;
 
-const std::uint8_t Reverse = console::makeAttribute(0, 7);
 const std::string NoInformation = " NO INFORMATION HAS BEEN ENTERED ";
 
 // Fifteen stored entries: C1/LAND1 ... C15/LAND15.

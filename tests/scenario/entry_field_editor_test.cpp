@@ -6,16 +6,11 @@
 #include "base/bytes.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
+#include "support/screen_dump.h"
 
 namespace {
 
 using namespace testing_support;
-
-std::string repeat(const std::string& key, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += key;
-  return out;
-}
 
 const std::string sevenLeft = repeat("<Left>", 7);
 

@@ -7,13 +7,12 @@
 #include "console/screen.h"
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
+#include "support/screen_dump.h"
 
 namespace {
 
 using namespace testing_support;
 
-const std::uint8_t Normal = console::makeAttribute(7, 0);
-const std::uint8_t Reverse = console::makeAttribute(0, 7);
 const std::string NextPage = " PgDn - NEXT PAGE     ";
 const std::string PreviousPage = " PgUp - PREVIOUS PAGE ";
 

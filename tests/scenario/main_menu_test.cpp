@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "base/bytes.h"
+#include "support/screen_dump.h"
 #include "support/test_program.h"
 
 namespace {
 
+using testing_support::Normal;
+using testing_support::Reverse;
 using testing_support::TestProgram;
-
-constexpr std::uint8_t Normal = 0x07;   // light grey on black
-constexpr std::uint8_t Reverse = 0x70;  // black on light grey
-
 
 TEST(MainMenu, FirstStartInAnEmptyDirectory) {
   TestProgram p;

@@ -23,12 +23,6 @@ const std::string MemoFile = "STAMPS.MEM";
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
-std::string repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 std::string bytesText(const base::Bytes& b, std::size_t from = 0, std::size_t width = 66) {
   return std::string(b.begin() + static_cast<std::ptrdiff_t>(from),
                      b.begin() + static_cast<std::ptrdiff_t>(from + width));

@@ -10,14 +10,6 @@ using namespace search_test;
 using platform::FileOp;
 using testing_support::failOn;
 
-std::string rowOf(const std::string& dump, int row) {
-  std::string rest = dump;
-  for (int i = 1; i < row; ++i) rest = rest.substr(rest.find('\n') + 1);
-  rest = rest.substr(0, rest.find('\n'));
-  while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-  return rest;
-}
-
 class SearchErrors : public ::testing::Test {
  protected:
   void SetUp() override { storeEntries(p, numberedEntries(12)); }

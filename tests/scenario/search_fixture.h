@@ -15,13 +15,11 @@
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
 #include "support/index_contents.h"
+#include "support/screen_dump.h"
 
 namespace search_test {
 
 using namespace testing_support;
-
-inline const std::uint8_t Normal = console::makeAttribute(7, 0);
-inline const std::uint8_t Reverse = console::makeAttribute(0, 7);
 
 // Keys that type the first-page criteria, from the catalogue number down:
 // each text, then Enter to the next field (six Enters bring the cursor back).
@@ -115,11 +113,11 @@ inline void indexEntries(CatalogueProgram& p, const std::vector<MainFields>& ent
 
 // Block n of an index file, as stored (512 bytes at n * 512).
 inline base::Bytes ndxBlock(const TestProgram& p, const std::string& file, std::uint32_t n) {
-  return p.record(file, ndx::kBlockSize, n + 1);
+  return p.record(file, ndx::BlockSize, n + 1);
 }
 inline void storeNdxBlock(TestProgram& p, const std::string& file, std::uint32_t n,
                           const base::Bytes& block) {
-  p.writeRecord(file, ndx::kBlockSize, n + 1, block);
+  p.writeRecord(file, ndx::BlockSize, n + 1, block);
 }
 
 // Every entry of an index file in key order: key and record number.

@@ -10,7 +10,7 @@ using namespace search_test;
 
 // Country index order: AUSTRIA 5, FRANCE 3, GERMANY 2, GERMANY 6, GREECE 4,
 // ITALY 1.
-const std::vector<MainFields> Countries = {
+const std::vector<MainFields> ListedCountries = {
     {"I1", "ITALY", "100 L", "1961", "", "1"}, {"G2", "GERMANY", "10 PF", "1962", "", "2"},
     {"F3", "FRANCE", "1 F", "1963", "", "3"},  {"G4", "GREECE", "2 D", "1964", "", "4"},
     {"A5", "AUSTRIA", "5 S", "1965", "", "5"}, {"G6", "GERMANY", "20 PF", "1966", "", "6"},
@@ -26,7 +26,7 @@ class IndexListing : public ::testing::Test {
 };
 
 TEST_F(IndexListing, TheChoiceOfTheOrder) {
-  use(Countries);
+  use(ListedCountries);
   p.run("3<F4>");
   EXPECT_EQ(p.text(19, 48, 17), "LIST ALL ENTRIES:");
   EXPECT_EQ(p.text(20, 1, 79), std::string(79, ' '));
@@ -44,7 +44,7 @@ TEST_F(IndexListing, TheChoiceOfTheOrder) {
 // Each order lists every entry on the monitor in its index's order; F1
 // steps on, and after the last the closing screen shows the total.
 TEST_F(IndexListing, EachOrderOnTheMonitor) {
-  use(Countries);
+  use(ListedCountries);
   struct Case {
     std::string key;
     std::vector<std::string> order;
@@ -72,7 +72,7 @@ TEST_F(IndexListing, EachOrderOnTheMonitor) {
 // A deleted entry listed on the monitor carries " ENTRY DELETED "; the entry
 // F1 brings next does not.
 TEST_F(IndexListing, TheDeletionMarkOnlyOnTheDeletedEntry) {
-  std::vector<MainFields> entries = Countries;
+  std::vector<MainFields> entries = ListedCountries;
   entries[2].status = 9;  // FRANCE, second in country order
   use(entries);
   struct Step {
@@ -95,7 +95,7 @@ TEST_F(IndexListing, TheDeletionMarkOnlyOnTheDeletedEntry) {
 // every entry of that stretch, matching or not; the report file byte for
 // byte, with its header and no total line.
 TEST_F(IndexListing, FromTheTypedCriterionToTheEndOfTheIndex) {
-  use(Countries);
+  use(ListedCountries);
   p.run("3" + country("GER") + device(LineDsk) + "<F4><Enter><F2>");
   EXPECT_EQ(report(p), lines({"ALPHABETICAL LISTING OF ALL STAMPS", "", "",
                               "| G2       | GERMANY         | 10 PF           | 1962  ",
@@ -163,7 +163,7 @@ TEST_F(IndexListing, EscOrF9DuringTheListing) {
 // F5 on a listed entry saves it without touching the indexes and shows it
 // again; F1 goes on with the next index entry.
 TEST_F(IndexListing, F5SavesWithoutIndexUpkeep) {
-  use(Countries);
+  use(ListedCountries);
   const base::Bytes before = p.fileBytes("STAMPS02.NDX");
   p.run("3<F4><F2><Down>BELGIUM<F5>");
   EXPECT_EQ(field(storedMain(p, 5), catalog::mainfield::country), padded("BELGIUM", 15));
@@ -171,8 +171,8 @@ TEST_F(IndexListing, F5SavesWithoutIndexUpkeep) {
   EXPECT_EQ(p.text(1, 60, 18), entryLine("5"));
   EXPECT_EQ(p.text(6, 10, 7), "BELGIUM");
   CatalogueProgram q;
-  storeEntries(q, Countries);
-  indexEntries(q, Countries);
+  storeEntries(q, ListedCountries);
+  indexEntries(q, ListedCountries);
   q.run("3<F4><F2><Down>BELGIUM<F5><F1>");
   EXPECT_EQ(q.text(1, 60, 18), entryLine("3"));
 }
@@ -180,7 +180,7 @@ TEST_F(IndexListing, F5SavesWithoutIndexUpkeep) {
 // An index entry within the count whose record lies past the end of the main
 // file is listed as the empty record it reads as, the line F3 writes for it.
 TEST_F(IndexListing, ARecordPastTheEndOfTheMainFileIsListedEmpty) {
-  use(Countries);
+  use(ListedCountries);
   storeCountAndLevel(p, 7);
   {
     ndx::KeyIndex kit([this](const std::string& name) { return p.dir() / name; });
@@ -211,7 +211,7 @@ TEST_F(IndexListing, ARecordPastTheEndOfTheMainFileIsListedEmpty) {
 // An index without entries: "NO ENTRY" for its position, then the closing
 // screen; nothing is listed but the header.
 TEST_F(IndexListing, AnEmptyIndex) {
-  storeEntries(p, Countries);
+  storeEntries(p, ListedCountries);
   makeIndexes(p);
   p.run("3<F4><F2>");
   EXPECT_EQ(p.text(1, 60, 18), "NO ENTRY          ");
@@ -225,7 +225,7 @@ TEST_F(IndexListing, AnEmptyIndex) {
 // index file brought up to date since the program opened it is read as it
 // now stands.
 TEST_F(IndexListing, TheIndexesAreOpenedAgainForTheListing) {
-  storeEntries(p, Countries);
+  storeEntries(p, ListedCountries);
   makeIndexes(p);
   p.atSnapshot = [&] {
     ndx::KeyIndex kit([&](const std::string& name) { return p.dir() / name; });
@@ -239,7 +239,7 @@ TEST_F(IndexListing, TheIndexesAreOpenedAgainForTheListing) {
 }
 
 TEST_F(IndexListing, TheIndexSwitchOff) {
-  storeEntries(p, Countries);
+  storeEntries(p, ListedCountries);
   p.run("3<F4>");
   EXPECT_EQ(p.text(5, 10, 39), "INDEXING IS REQUIRED FOR THIS FUNCTION.");
   EXPECT_EQ(p.text(7, 10, 45), "THE INDEX IS OFF OR THERE IS NO INDEX FOR THE");
@@ -252,7 +252,7 @@ TEST_F(IndexListing, TheIndexSwitchOff) {
 // A missing index file: opening the indexes again at F4 turns them off, and
 // the listing's First has no index to read (104).
 TEST_F(IndexListing, AMissingIndexFile) {
-  use(Countries);
+  use(ListedCountries);
   std::filesystem::remove(p.dir() / "STAMPS02.NDX");
   p.run("3<F4><F1>");
   EXPECT_EQ(p.text(20, 48, 26), "THERE IS NO INDEX FILE FOR");
@@ -266,7 +266,7 @@ TEST_F(IndexListing, AMissingIndexFile) {
 // A start criterion that no key begins with: the message, a key, and the
 // search screen cleared.
 TEST_F(IndexListing, AStartCriterionNotInTheIndex) {
-  use(Countries);
+  use(ListedCountries);
   p.run("3" + country("GERX") + "<F4><F2>");
   EXPECT_EQ(p.text(22, 1, 37), "NOT FOUND IN INDEX.  Push any key... ");
   EXPECT_EQ(p.text(22, 48, 22), "SORTING BY COUNTRY... ");

@@ -8,21 +8,15 @@
 
 #include "support/entry_records.h"
 #include "support/read_all.h"
+#include "support/screen_dump.h"
 #include "support/utility_program.h"
 
 namespace {
 
+using testing_support::rowOf;
 using testing_support::UtilityProgram;
 
 // Row r of a snapshot, trailing blanks dropped.
-std::string rowOf(const std::string& dump, int r) {
-  std::size_t at = 0;
-  for (int i = 1; i < r; ++i) at = dump.find('\n', at) + 1;
-  std::string row = dump.substr(at, dump.find('\n', at) - at);
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
-
 TEST(UtilityExport, AsksForTheFileAndTheDeletedEntries) {
   UtilityProgram p;
   auto entries = testing_support::numberedEntries(3);

@@ -7,27 +7,21 @@
 #include <fstream>
 
 #include "support/entry_records.h"
+#include "support/screen_dump.h"
 #include "support/utility_program.h"
 #include "utility_screens/progress_screen.h"
 #include "utility_screens/report_screen.h"
 
 namespace {
 
+using testing_support::Normal;
+using testing_support::Reverse;
+using testing_support::rowOf;
 using testing_support::UtilityProgram;
 
 const std::string Bars18(18, '\xB2');
-const std::uint8_t Normal = console::makeAttribute(7, 0);
-const std::uint8_t Reverse = console::makeAttribute(0, 7);
 
 // Row r (1-based) of a screen dump, trailing blanks dropped.
-std::string rowOf(const std::string& dump, int r) {
-  std::size_t at = 0;
-  for (int i = 1; i < r; ++i) at = dump.find('\n', at) + 1;
-  std::string row = dump.substr(at, dump.find('\n', at) - at);
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
-
 void storeSettings(UtilityProgram& p, int fg, int bg, bool indexOn) {
   base::Bytes rec1(22, 0), rec2(22, 0);
   base::putWord(rec1, 0, static_cast<std::int16_t>(fg));

@@ -7,14 +7,14 @@
 
 #include "support/entry_records.h"
 #include "support/read_all.h"
+#include "support/screen_dump.h"
 #include "support/utility_program.h"
 #include "utility_screens/report_screen.h"
 
 namespace {
 
+using testing_support::Normal;
 using testing_support::UtilityProgram;
-
-const std::uint8_t Normal = console::makeAttribute(7, 0);
 
 // A visible row without its trailing blanks.
 std::string row(const UtilityProgram& p, int r) {

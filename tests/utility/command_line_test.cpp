@@ -1,9 +1,8 @@
 // The command line: what each argument list means, and what a command
 // prints where, with the exit status a script sees.
-#include "utility/command_line.h"
-
 #include <sstream>
 
+#include "utility_command_line.h"
 #include "utility_fixture.h"
 
 namespace utility_test {

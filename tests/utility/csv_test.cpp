@@ -1,7 +1,7 @@
 // The CSV reader and writer: quoting only where it must, rows and their
 // line numbers across line breaks inside fields, every kind of faulty row
 // with reading going on after it, and fields through write and read intact.
-#include "utility/csv.h"
+#include "utility/parts/csv.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "index/key_index.h"
-#include "utility/entry_rules.h"
+#include "utility/check/entry_rules.h"
 #include "utility_fixture.h"
 
 namespace utility_test {

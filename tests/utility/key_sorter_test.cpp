@@ -1,7 +1,7 @@
 // The key sorter: items come back in index order (key bytes unsigned, then
 // record number) whether they fit the budget or are merged from runs on the
 // disk, and the runs leave no file behind.
-#include "utility/key_sorter.h"
+#include "utility/parts/key_sorter.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@ using Contents = testing_support::IndexEntries;
 std::optional<Contents> contents(const std::filesystem::path& dir, const std::string& name) {
   return testing_support::readIndexFile(dir, name, testing_support::IndexCheck::Required);
 }
-const char* const kIndexes[] = {"STAMPS01", "STAMPS02", "STAMPS03"};
+const char* const Indexes[] = {"STAMPS01", "STAMPS02", "STAMPS03"};
 
 TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   UtilityCatalogue u;
@@ -40,14 +40,14 @@ TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   std::array<Contents, 3> before, after;
   std::array<std::string, 3> oldBytes;
   for (int i = 0; i < 3; ++i) {
-    before[i] = *contents(u.dir(), kIndexes[i]);
-    oldBytes[i] = testing_support::readFile(u.dir() / (std::string(kIndexes[i]) + ".NDX"));
+    before[i] = *contents(u.dir(), Indexes[i]);
+    oldBytes[i] = testing_support::readFile(u.dir() / (std::string(Indexes[i]) + ".NDX"));
   }
   {  // the new indexes, as an undisturbed rebuild in another folder makes them
     UtilityCatalogue reference;
     testing_support::storeEntries(reference.program, fields);
     ASSERT_EQ(reference.rebuild().outcome, utility::Outcome::Done);
-    for (int i = 0; i < 3; ++i) after[i] = *contents(reference.dir(), kIndexes[i]);
+    for (int i = 0; i < 3; ++i) after[i] = *contents(reference.dir(), Indexes[i]);
   }
   ASSERT_NE(before[1], after[1]);
 
@@ -55,7 +55,7 @@ TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   std::array<int, 3> sawNew{};
   for (int step = 1;; ++step) {
     for (int i = 0; i < 3; ++i)
-      std::ofstream(u.dir() / (std::string(kIndexes[i]) + ".NDX"), std::ios::binary) << oldBytes[i];
+      std::ofstream(u.dir() / (std::string(Indexes[i]) + ".NDX"), std::ios::binary) << oldBytes[i];
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -70,10 +70,10 @@ TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     for (int i = 0; i < 3; ++i) {
-      std::optional<Contents> now = contents(u.dir(), kIndexes[i]);
-      ASSERT_TRUE(now.has_value()) << kIndexes[i] << " broken after step " << step;
+      std::optional<Contents> now = contents(u.dir(), Indexes[i]);
+      ASSERT_TRUE(now.has_value()) << Indexes[i] << " broken after step " << step;
       ASSERT_TRUE(*now == before[i] || *now == after[i])
-          << kIndexes[i] << " neither old nor new after step " << step;
+          << Indexes[i] << " neither old nor new after step " << step;
       if (WIFSIGNALED(status) && *now == after[i] && *now != before[i]) ++sawNew[i];
     }
     if (WIFEXITED(status)) {
@@ -94,7 +94,7 @@ TEST(RebuildKill, LeavesEachIndexOldOrNewNeverBroken) {
   std::ofstream(u.dir() / "STAMPS02.NEW") << "not the program's";
   std::ofstream(u.dir() / "STAMPS03-K7Q2ZX.NEW") << "left by a killed rebuild";
   ASSERT_EQ(u.rebuild().outcome, utility::Outcome::Done);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(*contents(u.dir(), kIndexes[i]), after[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(*contents(u.dir(), Indexes[i]), after[i]);
   EXPECT_EQ(testing_support::readFile(u.dir() / "STAMPS02.NEW"), "not the program's");
   for (const auto& e : std::filesystem::directory_iterator(u.dir())) {
     const std::string name = e.path().filename().string();

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "support/file_size_cap.h"
-#include "utility/spill_file.h"
+#include "utility/parts/spill_file.h"
 #include "utility_fixture.h"
 
 namespace utility_test {

@@ -22,7 +22,14 @@
 #include "support/catalogue_program.h"
 #include "support/entry_records.h"
 #include "support/read_all.h"
-#include "utility/work.h"
+#include "utility/check/check_work.h"
+#include "utility/check/index_work.h"
+#include "utility/check/repair_work.h"
+#include "utility/exchange/export_work.h"
+#include "utility/exchange/import_work.h"
+#include "utility/exchange/summary_work.h"
+#include "utility/work/caption_work.h"
+#include "utility/work/work.h"
 
 namespace utility_test {
 

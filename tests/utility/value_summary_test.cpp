@@ -1,11 +1,11 @@
 // The value summary of a small catalogue whose totals are worked out by
 // hand: countries in the country index's order, the report's amount format
 // (a million needs "%"), amounts with a decimal comma, texts that are not
-// amounts counted as the catalogue reads them and listed apart, the Collector level without costs
-// and quantities, and the text and CSV files.
-#include "utility/value_summary.h"
+// amounts counted as the catalogue reads them and listed apart, the
+// Collector level without costs and quantities, and the text and CSV files.
+#include "utility/exchange/value_summary.h"
 
-#include "utility/command_line.h"
+#include "utility_command_line.h"
 #include "utility_fixture.h"
 
 namespace utility_test {

@@ -9,7 +9,8 @@
 
 #include <chrono>
 
-#include "utility/backup.h"
+#include "utility/exchange/report_files.h"
+#include "utility/parts/backup.h"
 #include "utility_fixture.h"
 
 namespace utility_test {

@@ -23,15 +23,14 @@ class RandomKeys {
   explicit RandomKeys(unsigned seed) : rng_(seed) {}
 
   console::Key next() {
-    static constexpr std::uint8_t kExtended[] = {keys::Up,       keys::Down,     keys::Left,
-                                                 keys::Right,    keys::Home,     keys::End,
-                                                 keys::PgUp,     keys::PgDn,     keys::Ins,
-                                                 keys::Del,      keys::CtrlLeft, keys::CtrlRight,
-                                                 keys::CtrlEnd,  keys::CtrlHome, keys::CtrlPgUp,
-                                                 keys::CtrlPgDn, keys::ShiftTab, keys::AltI,
-                                                 keys::AltL,     keys::AltE,     99};
-    static constexpr std::uint8_t kControls[] = {
-        keys::Backspace, keys::Tab, keys::Enter, 14, 25, 1};
+    static constexpr std::uint8_t Extended[] = {keys::Up,       keys::Down,     keys::Left,
+                                                keys::Right,    keys::Home,     keys::End,
+                                                keys::PgUp,     keys::PgDn,     keys::Ins,
+                                                keys::Del,      keys::CtrlLeft, keys::CtrlRight,
+                                                keys::CtrlEnd,  keys::CtrlHome, keys::CtrlPgUp,
+                                                keys::CtrlPgDn, keys::ShiftTab, keys::AltI,
+                                                keys::AltL,     keys::AltE,     99};
+    static constexpr std::uint8_t Controls[] = {keys::Backspace, keys::Tab, keys::Enter, 14, 25, 1};
     // Now and then a burst of letters: a word longer than the margin, or the line.
     if (burst_ == 0 && below(400) == 0) burst_ = 50 + below(350);
     if (burst_ > 0) {
@@ -43,8 +42,8 @@ class RandomKeys {
     if (pick < 55) return console::Key::character(' ');
     if (pick < 57) return console::Key::character(255);
     if (pick < 62) return console::Key::character(static_cast<std::uint8_t>(32 + below(224)));
-    if (pick < 75) return console::Key::character(kControls[below(std::size(kControls))]);
-    return console::Key::extended(kExtended[below(std::size(kExtended))]);
+    if (pick < 75) return console::Key::character(Controls[below(std::size(Controls))]);
+    return console::Key::extended(Extended[below(std::size(Extended))]);
   }
 
   int below(std::size_t n) { return static_cast<int>(rng_() % n); }

@@ -1,0 +1,167 @@
+#include "utility/check/index_check.h"
+
+#include "catalog/entry_keys.h"
+#include "utility/check/entry_rules.h"
+
+namespace utility {
+namespace {
+
+using catalog::IndexKind;
+
+// A key in a report: zero bytes (a field never typed into) as the form shows
+// them, blanks, so a report file holds no zero bytes.
+std::string inQuotes(std::string key) {
+  for (char& c : key)
+    if (c == '\0') c = ' ';
+  return "\"" + key + "\"";
+}
+
+std::string fileTitle(const CatalogueInUse& c, IndexKind k) {
+  return "INDEX " + c.files.indexFiles[catalog::indexSlot(k)] + " (" + indexTitle(k) + ")";
+}
+
+// Opens index k and checks its file as a whole; 0 when it is not usable.
+int openChecked(ndx::KeyIndex& kit, const CatalogueInUse& c, IndexKind k, Findings& findings) {
+  const std::string title = fileTitle(c, k);
+  int handle = 0;
+  ndx::IndexInfo info;
+  std::int16_t rc = kit.open(c.files.indexFiles[catalog::indexSlot(k)], ndx::KeyIndex::ReadOnlyMode,
+                             handle, &info);
+  if (rc == ndx::code::FileNotFound) {
+    findings.add(FindingKind::IndexMissing, 0, title + ": THE FILE IS MISSING");
+    return 0;
+  }
+  if (rc != ndx::code::Ok) {
+    findings.add(FindingKind::IndexUnusable, 0,
+                 title + ": CANNOT BE OPENED, CODE " + std::to_string(rc) + " (" +
+                     std::string(ndx::codeMeaning(rc)) + ")");
+    return 0;
+  }
+  ndx::NdxHeader header;
+  kit.header(handle, header);
+  std::string layout;
+  if (info.keyType != 0)
+    layout = "ITS KEYS ARE NUMBERS, NOT TEXT";
+  else if (info.keyLength != static_cast<int>(catalog::indexKeyLength(k)))
+    layout = "KEY LENGTH " + std::to_string(info.keyLength) + ", SHOULD BE " +
+             std::to_string(catalog::indexKeyLength(k));
+  else if (header.unique)
+    layout = "IT REFUSES EQUAL KEYS (UNIQUE FLAG SET)";
+  if (!layout.empty()) {
+    findings.add(FindingKind::IndexLayout, 0, title + ": " + layout);
+    kit.close(handle);
+    return 0;
+  }
+  ndx::CheckReport report;
+  kit.check(handle, report);
+  if (!report.ok) {
+    findings.add(FindingKind::IndexTree, 0, title + ": DAMAGED: " + report.fault);
+    kit.close(handle);
+    return 0;
+  }
+  return handle;
+}
+
+// What the entry holds where the index has a key it does not.
+std::string entryState(CatalogueFiles& files, IndexKind k, std::uint32_t n) {
+  if (n == 0 || n > files.main.recordCount()) return "THE ENTRY DOES NOT EXIST";
+  catalog::MainRecord r{files.main.read(n)};
+  if (!isUsedRecord(r)) return "THE ENTRY DOES NOT EXIST";
+  std::string key = catalog::indexKey(catalog::entryKeysOf(r), k);
+  if (!catalog::isIndexedKey(key)) return "THE ENTRY'S " + indexTitle(k) + " IS BLANK";
+  return "THE ENTRY HOLDS " + inQuotes(key);
+}
+
+class Comparison {
+ public:
+  Comparison(IndexKind k, CatalogueFiles& files, Findings& findings)
+      : k_(k), length_(catalog::indexKeyLength(k)), files_(files), findings_(findings) {}
+
+  void run(KeySorter& expected, KeySorter& actual) {
+    KeyItem e, a;
+    bool haveE = expected.next(e), haveA = actual.next(a);
+    while (haveE || haveA) {
+      const KeyItem at = !haveA || (haveE && !entryBefore(a, e)) ? e : a;
+      const bool inExpected = haveE && sameEntry(e, at);
+      std::uint64_t times = 0;
+      while (haveA && sameEntry(a, at)) {
+        ++times;
+        haveA = actual.next(a);
+      }
+      judge(at, inExpected, inExpected && itemMark(e) == Required, times);
+      if (inExpected) haveE = expected.next(e);
+    }
+  }
+
+ private:
+  void judge(const KeyItem& item, bool expected, bool required, std::uint64_t times) {
+    const std::uint32_t n = itemRecord(item);
+    FindingKind kind;
+    if (!expected && times > 0)
+      kind = FindingKind::KeyStale;
+    else if (required && times == 0)
+      kind = FindingKind::KeyMissing;
+    else if (times > 1)
+      kind = FindingKind::KeyTwice;
+    else
+      return;
+    if (!findings_.listsNext()) return findings_.addUnlisted(kind);
+    const std::string key = inQuotes(itemKey(item, length_));
+    const std::string index = indexTitle(k_) + " INDEX";
+    std::string text = entryPrefix(n);
+    if (kind == FindingKind::KeyMissing) text += "NOT IN THE " + index + " (KEY " + key + ")";
+    if (kind == FindingKind::KeyStale)
+      text += "THE " + index + " HOLDS " + key + " FOR IT, BUT " + entryState(files_, k_, n);
+    if (kind == FindingKind::KeyTwice)
+      text += "THE " + index + " HOLDS " + key + " " + std::to_string(times) + " TIMES";
+    findings_.add(kind, n, text);
+  }
+
+  IndexKind k_;
+  std::size_t length_;
+  CatalogueFiles& files_;
+  Findings& findings_;
+};
+
+void readBack(ndx::KeyIndex& kit, int handle, int slot, KeySorter& actual,
+              const Progress& progress) {
+  ProgressStep step{Phase::CheckingIndex, 0, 0, 0, slot};
+  std::string key;
+  double record = 0;
+  for (auto rc = kit.seek(handle, ndx::op::First, key, record); rc == ndx::code::Ok;
+       rc = kit.seek(handle, ndx::op::Next, key, record)) {
+    actual.add(makeItem(key, static_cast<std::uint32_t>(record)));
+    if (++step.done % ReportEvery == 0) tell(progress, step);
+  }
+}
+
+}  // namespace
+
+std::string indexTitle(IndexKind k) {
+  switch (k) {
+    case IndexKind::CatalogNumber:
+      return "CATALOG NUMBER";
+    case IndexKind::Country:
+      return "COUNTRY";
+    case IndexKind::Denomination:
+      break;
+  }
+  return "DENOMINATION";
+}
+
+void checkIndexes(ndx::KeyIndex& kit, const CatalogueInUse& c, CatalogueFiles& files,
+                  KeySorters& expected, const SortSpace& space, Findings& findings,
+                  const Progress& progress) {
+  for (IndexKind k : catalog::allIndexes) {
+    const int slot = static_cast<int>(catalog::indexSlot(k));
+    tell(progress, ProgressStep{Phase::CheckingIndex, 0, 0, 0, slot});
+    int handle = openChecked(kit, c, k, findings);
+    if (handle == 0) continue;
+    KeySorter actual(space.budget / 4, space.folder);
+    readBack(kit, handle, slot, actual, progress);
+    kit.close(handle);
+    Comparison(k, files, findings).run(expected[catalog::indexSlot(k)], actual);
+  }
+}
+
+}  // namespace utility

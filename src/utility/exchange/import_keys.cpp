@@ -1,0 +1,21 @@
+#include "utility/exchange/import_keys.h"
+
+#include "catalog/entry_keys.h"
+#include "utility/check/index_build.h"
+
+namespace utility {
+
+ImportKeys::ImportKeys(platform::FileSystem& fs, const CatalogueInUse& c,
+                       const WorkOptions& options)
+    : indexes_(fs, keyIndexOptions(options.hooks)) {
+  usable_ = indexes_.open(c.files.indexFiles).ok();
+}
+
+void ImportKeys::add(base::ByteView main, std::uint32_t n) {
+  if (!usable_ || failed_) return;
+  const catalog::MainRecord r{base::Bytes(main.begin(), main.end())};
+  if (r.status() != static_cast<std::int16_t>(catalog::Status::Saved)) return;
+  if (!indexes_.addEntryKeys(catalog::entryKeysOf(r), n).ok()) failed_ = true;
+}
+
+}  // namespace utility

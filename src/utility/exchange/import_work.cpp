@@ -1,0 +1,175 @@
+// importEntries: the rows of a CSV file appended to the catalogue as new
+// entries, as if each had been typed on the new-entry screen and saved.
+//
+// First every row is read and checked without writing anything to the
+// catalogue (import_rows.h); a row that cannot be stored fails the whole
+// import, and every failing row is listed. Then the catalogue's files are
+// copied into a backup folder (as the repair does), and the checked entries
+// are appended (entry_appender.h), from here on without stopping.
+//
+// The indexes (when the index switch is on): a small import adds its keys
+// entry by entry after each run, as saves do; one that is large beside the
+// catalogue rebuilds the three index files once at the end, which is
+// cheaper than adding as many keys one by one and leaves the index files
+// as a rebuild leaves them.
+#include "utility/exchange/import_work.h"
+
+#include "base/cp437.h"
+#include "base/dos_error.h"
+#include "catalog/levels.h"
+#include "catalog/memo_block.h"
+#include "catalog/record_access.h"
+#include "utility/check/check_steps.h"
+#include "utility/exchange/entry_appender.h"
+#include "utility/exchange/import_keys.h"
+#include "utility/exchange/import_rows.h"
+#include "utility/parts/backup.h"
+#include "utility/work/own_files.h"
+#include "utility/work/work.h"
+#include "utility/parts/work_error.h"
+#include "utility/work/work_steps.h"
+
+namespace utility {
+namespace {
+
+// Keys are added one by one while the import adds at most one entry for
+// every this many already in the catalogue; beyond, one rebuild is cheaper.
+constexpr std::uint64_t KeysOneByOneRatio = 16;
+
+std::string displayName(const std::filesystem::path& file) {
+  return base::utf8ToCp437(file.filename().string());
+}
+
+// Refuses an import that would number entries or memo records past what
+// the files can count.
+void checkRoom(const CatalogueFiles& files, const CheckedRows& rows) {
+  const double last = static_cast<double>(files.values.entryCount) + static_cast<double>(rows.rows);
+  if (last > static_cast<double>(catalog::MaxNewEntryNumber))
+    throw WorkError("THE CATALOG CANNOT NUMBER " + entriesText(rows.rows) + " MORE.");
+  const double memoEnd = static_cast<double>(files.values.memoNextRecord) +
+                         static_cast<double>(rows.memos * catalog::memo::BlockRecords);
+  if (memoEnd > static_cast<double>(catalog::MaxEntryNumber))
+    throw WorkError("THE MEMO FILE CANNOT HOLD " + std::to_string(rows.memos) + " MORE MEMOS.");
+}
+
+// A source that is one of the catalogue's own files, or not a regular file
+// (a FIFO with no writer would wait for ever), is refused before anything
+// is read.
+void refuseSource(const platform::FileSystem& fs, const CatalogueInUse& c,
+                  const std::filesystem::path& file) {
+  refuseOwnFile(ownFiles(fs, c), file, "NOTHING WAS IMPORTED.");
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && status.type() != std::filesystem::file_type::regular)
+    throw WorkError("NOTHING WAS IMPORTED: " + base::utf8ToCp437(file.string()) +
+                    " IS NOT A PLAIN FILE.");
+}
+
+// The report of a file with rows that cannot be stored.
+void refuse(const CheckedRows& rows, WorkResult& result) {
+  for (const std::string& f : rows.failures) result.report.push_back(f);
+  const std::uint64_t more = rows.failing - rows.failures.size();
+  if (more > 0)
+    result.report.push_back("AND " + std::to_string(more) +
+                            (more == 1 ? " MORE ROW THAT FAILS." : " MORE ROWS THAT FAIL."));
+  result.outcome = Outcome::Failed;
+  result.message = "NOTHING WAS IMPORTED: " + std::to_string(rows.failing) + " OF " +
+                   std::to_string(rows.rows) + (rows.rows == 1 ? " ROW" : " ROWS") +
+                   " CANNOT BE STORED.";
+  result.report.push_back(result.message);
+}
+
+CheckedRows checkFile(platform::FileSystem& fs, const CatalogueInUse& c,
+                      const std::filesystem::path& file, const CatalogueFiles& files,
+                      const WorkOptions& options, const Progress& progress) {
+  try {
+    return checkRows(file, files.values.labels, catalog::hasSecondPage(files.values.levelCode),
+                     options.findingsListed, fs.resolve(c.files.mainFile).parent_path(), progress);
+  } catch (const WorkError& e) {
+    throw WorkError("NOTHING WAS IMPORTED: " + std::string(e.what()));
+  } catch (base::DosError& e) {
+    if (e.file.empty()) e.file = shownPath(fs, file);  // the file read, as the user named it
+    throw WorkError("NOTHING WAS IMPORTED: " + fileErrorText(e));
+  }
+}
+
+// The checked entries appended; then the indexes.
+void appendEntries(platform::FileSystem& fs, const CatalogueInUse& c, CheckedRows& rows,
+                   const WorkOptions& options, const Progress& progress, WorkResult& result) {
+  CatalogueFiles files;
+  files.open(fs, c, Access::ReadWrite);
+  if (rows.memos > 0) files.memo.open(fs, c.files.memoFile, catalog::memo::RecordLength);
+  const bool secondPage = catalog::hasSecondPage(files.values.levelCode);
+  const bool indexes = c.hasIndexNames && c.settings.indexOn;
+  std::optional<ImportKeys> keys;
+  if (indexes && rows.rows * KeysOneByOneRatio <= files.main.recordCount())
+    keys.emplace(fs, c, options);
+  EntryAppender appender(files, secondPage, keys && keys->usable() ? &*keys : nullptr, progress,
+                         rows.rows);
+  try {
+    CheckedEntry entry;
+    while (entry.readFrom(*rows.entries, secondPage)) appender.add(entry);
+    appender.finish();
+  } catch (...) {
+    result.entries = appender.written();
+    throw;
+  }
+  result.entries = appender.written();
+  files.close();
+  result.report.push_back("IMPORTED " + entriesText(appender.written()) + ", NUMBERED " +
+                          std::to_string(appender.first()) + " TO " +
+                          std::to_string(appender.last()) + " (" + std::to_string(rows.memos) +
+                          " WITH MEMOS, " + std::to_string(rows.deleted) + " DELETED).");
+  if (!c.hasIndexNames) {
+    result.report.push_back(noIndexNames(c));
+  } else if (!indexes) {
+    result.report.push_back(
+        "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
+  } else if (keys && keys->complete()) {
+    keys.reset();  // closes the index files
+    result.report.push_back("THEIR KEYS WERE ADDED TO THE INDEXES ENTRY BY ENTRY.");
+  } else {
+    keys.reset();
+    rebuildIndexFiles(fs, c, options, progress, result);
+    result.report.push_back("INDEXES REBUILT: " + keysText(result) + ".");
+  }
+}
+
+}  // namespace
+
+WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
+                         const WorkOptions& options, const Progress& progress) {
+  WorkResult result;
+  runGuarded(result, "IMPORT STOPPED BEFORE ANYTHING WAS WRITTEN.", [&] {
+    const CatalogueInUse c = findCatalogueInUse(fs);
+    refuseSource(fs, c, file);
+    catalog::Catalog holder(fs);
+    if (!takeWriteLock(fs, holder, c, result)) return;
+    CatalogueFiles files;
+    files.open(fs, c, Access::Read);
+    CheckedRows rows = checkFile(fs, c, file, files, options, progress);
+    files.close();
+    result.report = {"IMPORT OF " + displayName(file) + " INTO CATALOG " + c.displayName};
+    for (const std::string& note : rows.unknownColumns) result.report.push_back(note);
+    if (rows.failing > 0) return refuse(rows, result);
+    if (rows.rows == 0) {
+      result.message = "THE FILE HOLDS NO ENTRIES: NOTHING WAS IMPORTED.";
+      result.report.push_back(result.message);
+      return;
+    }
+    checkRoom(files, rows);
+    result.backupFolder = backUpCatalogue(fs, c, options.now(), progress);
+    result.report.push_back("BACKUP OF ITS FILES: " + result.backupFolder.string());
+    appendEntries(fs, c, rows, options, unstoppable(progress), result);
+    result.message = "IMPORTED " + entriesText(result.entries) + " FROM " + displayName(file) + ".";
+    result.report.push_back(result.message);
+  });
+  if (result.outcome == Outcome::Failed && result.entries > 0)
+    result.message += " " + entriesText(result.entries) +
+                      " WERE WRITTEN BEFORE IT STOPPED; THE CHECK TELLS WHAT IS LEFT TO MEND.";
+  if (result.outcome != Outcome::Done && !result.backupFolder.empty())
+    result.message += " THE BACKUP IS KEPT IN " + result.backupFolder.string();
+  return result;
+}
+
+}  // namespace utility
