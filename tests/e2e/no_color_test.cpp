@@ -53,6 +53,16 @@ class NoColor : public ::testing::Test {
     options.directory = folder_.path().string();
     return options;
   }
+  // The cell at (row, column) comes to look as `want`: the terminal may
+  // still be drawing the screen whose text was seen.
+  static ::testing::AssertionResult looks(TmuxSession& s, int row, int column,
+                                          const CellLook& want) {
+    if (s.waitUntil([&] { return s.look(row, column) == want; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the cell at " << row << ", " << column << " looks otherwise:\n"
+           << s.screenText();
+  }
   testing_support::TempDir folder_;
 };
 
@@ -60,21 +70,28 @@ TEST_F(NoColor, BothProgramsDrawInReverseAndBoldWithoutColours) {
   const std::string stored = settingsRecord1();
   TmuxSession s({"env", "NO_COLOR=1", Stamps}, inFolder());
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
-  EXPECT_EQ(s.look(18, 30), plain(true)) << "bright white on blue: bold text";
-  EXPECT_EQ(s.look(5, 29), plain(false, true)) << "the selected item in reverse";
-  EXPECT_EQ(s.look(7, 29), plain(true)) << "the other items as normal text";
-  EXPECT_EQ(s.look(25, 2), plain(false, true)) << "the key legend in reverse";
+  EXPECT_TRUE(looks(s, 18, 30, plain(true))) << "bright white on blue: bold text";
+  EXPECT_TRUE(looks(s, 5, 29, plain(false, true))) << "the selected item in reverse";
+  EXPECT_TRUE(looks(s, 7, 29, plain(true))) << "the other items as normal text";
+  EXPECT_TRUE(looks(s, 25, 2, plain(false, true))) << "the key legend in reverse";
   s.sendKeys({"Down"});
   EXPECT_TRUE(s.waitUntil([&] { return s.look(7, 29) == plain(false, true); }))
       << "the highlight follows the cursor keys" << s.screenText();
-  EXPECT_EQ(s.look(5, 29), plain(true));
+  EXPECT_TRUE(looks(s, 5, 29, plain(true)));
 
   // The utilities program, handed over to by item 4, draws the same way.
   s.sendKeys({"4"});
   ASSERT_TRUE(s.waitFor("C A T A L O G   U T I L I T I E S")) << s.screenText();
-  EXPECT_EQ(s.look(5, 29), plain(false, true)) << s.screenText();
-  EXPECT_EQ(s.look(7, 29), plain(true));
+  EXPECT_TRUE(looks(s, 5, 29, plain(false, true))) << s.screenText();
+  EXPECT_TRUE(looks(s, 7, 29, plain(true)));
   s.sendKeys({"F10"});
+  // The menu seen must be the one of the catalogue program started anew, not
+  // what the terminal shows while the hand-over runs.
+  const std::string exe = "/proc/" + std::to_string(s.pid()) + "/exe";
+  ASSERT_TRUE(s.waitUntil([&] {
+    std::error_code ec;
+    return std::filesystem::read_symlink(exe, ec) == std::filesystem::path(Stamps);
+  })) << "the catalogue program was not started again";
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   s.sendKeys({"F10"});
   ASSERT_TRUE(s.waitForExit()) << s.screenText();
@@ -85,8 +102,8 @@ TEST_F(NoColor, BothProgramsDrawInReverseAndBoldWithoutColours) {
 TEST_F(NoColor, AnEmptyValueKeepsTheColours) {
   TmuxSession s({"env", "NO_COLOR=", Stamps}, inFolder());
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
-  EXPECT_EQ(s.look(18, 30), colours(15, 4)) << s.screenText();
-  EXPECT_EQ(s.look(5, 29), colours(4, 7));
+  EXPECT_TRUE(looks(s, 18, 30, colours(15, 4))) << s.screenText();
+  EXPECT_TRUE(looks(s, 5, 29, colours(4, 7)));
 }
 
 }  // namespace
