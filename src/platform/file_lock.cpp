@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/dos_error.h"
+#include "platform/byte_lock.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -42,14 +43,8 @@ bool FileLock::acquire(const std::filesystem::path& path, Mode mode, bool wait) 
 
 namespace {
 
-struct flock firstByte(short type) {
-  struct flock range {};
-  range.l_type = type;
-  range.l_whence = SEEK_SET;
-  range.l_start = 0;
-  range.l_len = 1;
-  return range;
-}
+// The byte that says the catalogue program has the catalogue open.
+struct flock firstByte(short type) { return byteRange(type, 0); }
 
 }  // namespace
 

@@ -6,19 +6,15 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/byte_lock.h"
+
 namespace platform {
 namespace {
 
 constexpr auto RetryEvery = std::chrono::milliseconds(1);
 
-struct flock secondByte(short type) {
-  struct flock range {};
-  range.l_type = type;
-  range.l_whence = SEEK_SET;
-  range.l_start = 1;
-  range.l_len = 1;
-  return range;
-}
+// The byte held while a save is in progress.
+struct flock secondByte(short type) { return byteRange(type, 1); }
 
 }  // namespace
 
