@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,7 @@ PageFile::PageFile(int fd, std::size_t cachePages, WriteHook hook, WriteFault fa
     : fd_(fd),
       capacity_(cachePages < 4 ? 4 : cachePages),
       hook_(std::move(hook)),
-      fault_(std::move(fault)) {
-  frames_.reserve(capacity_);
-  frameOf_.reserve(capacity_ * 2);
-}
+      fault_(std::move(fault)) {}
 
 PageFile::~PageFile() { close(); }
 
@@ -35,69 +33,90 @@ long long PageFile::size() const {
   return static_cast<long long>(st.st_size);
 }
 
-void PageFile::unlink(std::uint32_t f) {
-  if (prev_[f] != kNone)
-    next_[prev_[f]] = next_[f];
-  else
-    head_ = next_[f];
-  if (next_[f] != kNone)
-    prev_[next_[f]] = prev_[f];
-  else
-    tail_ = prev_[f];
-}
-
-void PageFile::pushFront(std::uint32_t f) {
-  prev_[f] = kNone;
-  next_[f] = head_;
-  if (head_ != kNone) prev_[head_] = f;
-  head_ = f;
-  if (tail_ == kNone) tail_ = f;
-}
-
-void PageFile::touch(std::uint32_t f) {
-  if (head_ == f) return;
-  unlink(f);
-  pushFront(f);
-}
-
 std::uint32_t PageFile::frameFor(std::uint32_t block) {
   std::uint32_t f;
   if (frames_.size() < capacity_) {
     f = static_cast<std::uint32_t>(frames_.size());
+    if (f % kChunkFrames == 0)
+      chunks_.push_back(std::make_unique_for_overwrite<Block[]>(kChunkFrames));
     frames_.emplace_back();
-    blockOf_.push_back(kNone);
-    prev_.push_back(kNone);
-    next_.push_back(kNone);
-    pushFront(f);
   } else {
-    f = tail_;
-    if (blockOf_[f] != kNone) frameOf_.erase(blockOf_[f]);
-    touch(f);
+    // Frames used since the hand last passed get a second chance; an empty
+    // one is taken at once.
+    while (frames_[hand_].used && frames_[hand_].block != BlockMap::kNoBlock) {
+      frames_[hand_].used = false;
+      hand_ = (hand_ + 1) % frames_.size();
+    }
+    f = static_cast<std::uint32_t>(hand_);
+    hand_ = (hand_ + 1) % frames_.size();
+    if (frames_[f].block != BlockMap::kNoBlock) frameOf_.erase(frames_[f].block);
   }
-  blockOf_[f] = block;
-  frameOf_[block] = f;
+  frames_[f] = Frame{block, true};
+  frameOf_.insert(block, f);
   return f;
 }
 
+void PageFile::forget(std::uint32_t f) {
+  frameOf_.erase(frames_[f].block);
+  frames_[f] = Frame{};
+}
+
 std::int16_t PageFile::read(std::uint32_t block, const std::uint8_t*& data) {
-  auto it = frameOf_.find(block);
-  if (it != frameOf_.end()) {
-    touch(it->second);
-    data = frames_[it->second].data();
-    return code::Ok;
+  if (block == BlockMap::kNoBlock) return code::ReadFault;  // beyond any block count
+  if (std::uint32_t f = frameOf_.find(block); f != kNone) return found(f, data);
+  return readRun(block, ReadAhead::Run{block, 1}, data);
+}
+
+std::int16_t PageFile::readStepping(std::uint32_t block, int stream, int direction,
+                                    const std::uint8_t*& data) {
+  if (stream < 0 || stream >= kMaxDepth || block == 0 || block == BlockMap::kNoBlock)
+    return read(block, data);
+  ReadAhead& ahead = streams_[static_cast<std::size_t>(stream)];
+  if (std::uint32_t f = frameOf_.find(block); f != kNone) {
+    ahead.hit(block, direction);
+    return found(f, data);
   }
-  std::uint32_t f = frameFor(block);
-  long long offset = static_cast<long long>(block) * kBlockSize;
+  // A quarter of the cache at most, so that a run never pushes out the
+  // blocks it is read with, and no block number past the last there is.
+  std::uint32_t limit = static_cast<std::uint32_t>(
+      capacity_ / 4 < ReadAhead::kMaxRun ? capacity_ / 4 : ReadAhead::kMaxRun);
+  if (direction > 0 && limit > BlockMap::kNoBlock - block) limit = BlockMap::kNoBlock - block;
+  return readRun(block, ahead.plan(block, direction, limit), data);
+}
+
+void PageFile::prefetch(std::uint32_t block) const {
+  const std::uint32_t f = frameOf_.find(block);
+  if (f == kNone) return;
+  const std::uint8_t* bytes = frameData(f);
+  for (std::size_t at = 0; at < kBlockSize; at += 64) __builtin_prefetch(bytes + at);
+}
+
+// Reads the run in one call into frames of its own; blocks the cache holds
+// already keep their copy (the run reads them into scratch_). On success
+// `data` points at `block`; on failure no block of the run stays cached.
+std::int16_t PageFile::readRun(std::uint32_t block, ReadAhead::Run run, const std::uint8_t*& data) {
+  std::array<iovec, ReadAhead::kMaxRun> parts;
+  std::array<std::uint32_t, ReadAhead::kMaxRun> taken;
+  for (std::uint32_t i = 0; i < run.count; ++i) {
+    const std::uint32_t b = run.first + i;
+    taken[i] = b == block || frameOf_.find(b) == kNone ? frameFor(b) : kNone;
+    parts[i].iov_base = taken[i] == kNone ? scratch_.data() : frameData(taken[i]);
+    parts[i].iov_len = kBlockSize;
+  }
+  const long long offset = static_cast<long long>(run.first) * kBlockSize;
   ssize_t got;
   do {
-    got = pread(fd_, frames_[f].data(), kBlockSize, offset);
+    got = preadv(fd_, parts.data(), static_cast<int>(run.count), offset);
   } while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(kBlockSize)) {
-    frameOf_.erase(block);
-    blockOf_[f] = kNone;
-    return got < 0 ? codeOfErrno(errno, false) : code::ReadFault;
+  const int error = got < 0 ? errno : 0;
+  const std::uint32_t whole = got < 0 ? 0 : static_cast<std::uint32_t>(got / kBlockSize);
+  const std::uint32_t wanted = block - run.first;
+  const bool ok = wanted < whole;
+  for (std::uint32_t i = 0; i < run.count; ++i) {
+    if (taken[i] != kNone && (!ok || i >= whole)) forget(taken[i]);
   }
-  data = frames_[f].data();
+  if (!ok) return got < 0 ? codeOfErrno(error, false) : code::ReadFault;
+  data = frameData(taken[wanted]);
   return code::Ok;
 }
 
@@ -123,21 +142,18 @@ std::int16_t PageFile::writeAll(const std::uint8_t* data, std::size_t bytes, lon
 }
 
 std::int16_t PageFile::write(std::uint32_t block, const std::uint8_t* data) {
+  if (block == BlockMap::kNoBlock) return code::WriteFault;  // beyond any block count
   if (hook_) hook_(block);
   std::int16_t rc = fault_ ? fault_(block) : code::Ok;
   if (rc == code::Ok) rc = writeAll(data, kBlockSize, static_cast<long long>(block) * kBlockSize);
+  std::uint32_t f = frameOf_.find(block);
   if (rc != code::Ok) {
-    auto it = frameOf_.find(block);  // the file may now hold either version
-    if (it != frameOf_.end()) {
-      blockOf_[it->second] = kNone;
-      frameOf_.erase(it);
-    }
+    if (f != kNone) forget(f);  // the file may now hold either version
     return rc;
   }
-  auto it = frameOf_.find(block);
-  std::uint32_t f = it != frameOf_.end() ? it->second : frameFor(block);
-  if (it != frameOf_.end()) touch(f);
-  std::memcpy(frames_[f].data(), data, kBlockSize);
+  if (f == kNone) f = frameFor(block);
+  frames_[f].used = true;
+  std::memcpy(frameData(f), data, kBlockSize);
   return code::Ok;
 }
 
@@ -162,12 +178,11 @@ std::int16_t PageFile::truncate(std::uint32_t blocks) {
 }
 
 void PageFile::dropCache() {
+  chunks_.clear();
   frames_.clear();
-  blockOf_.clear();
-  prev_.clear();
-  next_.clear();
+  hand_ = 0;
   frameOf_.clear();
-  head_ = tail_ = kNone;
+  streams_ = {};
 }
 
 }  // namespace ndx
