@@ -7,8 +7,8 @@
 // dBASE III NDX files are opened; the older layout with 16-bit block and
 // record numbers gives 120. There is no global state: one KeyIndex is
 // created and passed to whoever needs it. Every operation returns a result
-// code (ndx::code, 0 = success) and throws nothing of its own (a resolver
-// given to it may).
+// code (ndx::code, 0 = success) and throws nothing of its own (a resolver or
+// a check visitor given to it may).
 //
 // Memory: the cache of an open index holds at most KeyIndexOptions::
 // cachePages blocks of 512 bytes, by default kDefaultCachePages (32 MiB),
@@ -163,8 +163,10 @@ class KeyIndex {
   // file and put it in place only when this returned 0.
   std::int16_t buildSorted(int handle, const SortedEntries& next);
   // Checks the index as its file holds it (not as this handle caches it)
-  // and reports the first fault; 104 when not open.
-  std::int16_t check(int handle, CheckReport& report);
+  // and reports the first fault; 104 when not open. With `each`, hands it
+  // every entry in key order as the check reaches it, so one pass over the
+  // file both checks and reads it; an exception from `each` ends the check.
+  std::int16_t check(int handle, CheckReport& report, const EntryVisitor& each = {});
   // The header of an open index as it stands; 104 when not open.
   std::int16_t header(int handle, NdxHeader& out) const;
 
