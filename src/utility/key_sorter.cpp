@@ -19,6 +19,12 @@ constexpr std::size_t kMinimumBudget = 64 * 1024;
 constexpr std::size_t kMinimumRunBuffer = 512;  // items
 constexpr std::uint64_t kMarkBits = 0xFF;
 
+// Items read back from an index mostly come in order already; a pass that
+// finds them so costs far less than sorting them again.
+void sortItems(std::vector<KeyItem>& items) {
+  if (!std::is_sorted(items.begin(), items.end())) std::sort(items.begin(), items.end());
+}
+
 void writeAt(int fd, const KeyItem* items, std::size_t count, std::uint64_t offset) {
   platform::writeAllAt(fd, items, count * kItemBytes, offset * kItemBytes);
 }
@@ -82,7 +88,7 @@ void KeySorter::add(const KeyItem& item) {
 }
 
 void KeySorter::spill() {
-  std::sort(items_.begin(), items_.end());
+  sortItems(items_);
   if (file_ < 0) file_ = anonymousFile(folder_);
   writeAt(file_, items_.data(), items_.size(), written_);
   Run run;
@@ -97,7 +103,7 @@ void KeySorter::finish() {
   if (finished_) return;
   finished_ = true;
   if (runs_.empty()) {
-    std::sort(items_.begin(), items_.end());
+    sortItems(items_);
     return;
   }
   if (!items_.empty()) spill();
