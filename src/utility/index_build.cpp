@@ -13,6 +13,7 @@ namespace {
 
 using catalog::IndexKind;
 constexpr std::string_view NewExtension = ".NEW";
+constexpr std::size_t CachePages = 1024;
 
 std::string failureText(IndexKind k, const std::string& what) {
   return "THE NEW " + indexTitle(k) + " INDEX " + what;
@@ -22,6 +23,7 @@ std::string failureText(IndexKind k, const std::string& what) {
 
 ndx::KeyIndex makeKeyIndex(platform::FileSystem& fs, const BuildHooks& hooks) {
   ndx::KeyIndexOptions options;
+  options.cachePages = CachePages;
   options.beforeWrite = hooks.beforeBlockWrite;
   options.failWrite = hooks.failBlockWrite;
   return ndx::KeyIndex(

@@ -31,7 +31,10 @@ struct BuildHooks {
 };
 
 // The index kit of the utilities program: names resolved as the catalogue
-// program resolves them (drive letters, case).
+// program resolves them (drive letters, case). It caches 1,024 blocks
+// (512 KiB) an index, not the kit's default of whole files: the utilities
+// build, check and add to each index in one pass, so a larger cache would
+// gain little and their memory stays with the sort budget.
 ndx::KeyIndex makeKeyIndex(platform::FileSystem& fs, const BuildHooks& hooks = {});
 
 class NewIndexFiles {
