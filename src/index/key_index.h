@@ -16,9 +16,9 @@
 // that size is thus held whole once its blocks have been met (about
 // 1,300,000 keys of 8 bytes added one by one, more when built), at the
 // file's own size; a larger one keeps 32 MiB of its blocks, those in recent
-// use. Besides the blocks, an index costs about 24 bytes of bookkeeping a
-// cached block and a few KiB more, whatever its size. Walks read the leaves
-// of a built file in runs of up to 64 KiB.
+// use. Besides the blocks, an index costs at most about 32 bytes of
+// bookkeeping a cached block and a few KiB more, whatever its size. Walks
+// read the leaves of a built file in runs of up to 64 KiB.
 //
 // Seek ops: First -2, Previous -1, Find 0, Next 1, and two more: Last 2
 // (position on the last entry) and Current 3 (the current entry again; 123

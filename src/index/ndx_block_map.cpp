@@ -3,6 +3,16 @@
 namespace ndx {
 
 void BlockMap::insert(std::uint32_t block, std::uint32_t frame) {
+  if (block < directLimit_) {
+    if (block >= direct_.size()) {
+      // Doubling keeps the copies few; the limit keeps the table small.
+      std::size_t size = direct_.empty() ? 64 : direct_.size();
+      while (size <= block) size *= 2;
+      direct_.resize(size < directLimit_ ? size : directLimit_, kNoFrame);
+    }
+    direct_[block] = frame;
+    return;
+  }
   if (2 * (used_ + 1) > slots_.size()) grow();
   std::size_t i = home(block);
   while (slots_[i].block != kNoBlock) i = (i + 1) & mask_;
@@ -13,6 +23,10 @@ void BlockMap::insert(std::uint32_t block, std::uint32_t frame) {
 // Backward-shift deletion: the entries after the hole that may sit in it
 // move up, so a probe never meets a gap before its entry.
 void BlockMap::erase(std::uint32_t block) {
+  if (block < directLimit_) {
+    if (block < direct_.size()) direct_[block] = kNoFrame;
+    return;
+  }
   if (slots_.empty()) return;
   std::size_t hole = home(block);
   for (;; hole = (hole + 1) & mask_) {
@@ -34,6 +48,8 @@ void BlockMap::erase(std::uint32_t block) {
 }
 
 void BlockMap::clear() {
+  direct_.clear();
+  direct_.shrink_to_fit();
   slots_.clear();
   slots_.shrink_to_fit();
   mask_ = 0;

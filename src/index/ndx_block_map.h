@@ -1,11 +1,13 @@
 // BlockMap: which cache frame holds which block of an index file.
 //
-// An open-addressing table of (block, frame) pairs with linear probing,
-// kept at most half full: a lookup costs one probe into one small array
-// most of the time, where a node-based map costs two scattered reads. It
-// grows with the entries, so its memory follows the cache's. Block number
-// kNoBlock is never a block in use (a 32-bit block count ends below it) and
-// is not stored.
+// Blocks below a limit set at construction (twice the frames a cache may
+// hold) are looked up in a plain table indexed by block number, 4 bytes a
+// block, grown as higher blocks come in: a file the cache holds whole
+// costs one read of a small, dense array a lookup. Blocks above the limit
+// go to an open-addressing table of (block, frame) pairs with linear
+// probing, kept at most half full. Either way memory stays within a few
+// bytes a frame. Block number kNoBlock is never a block in use (a 32-bit
+// block count ends below it) and is not stored.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,12 @@ class BlockMap {
   static constexpr std::uint32_t kNoBlock = 0xFFFFFFFFu;
   static constexpr std::uint32_t kNoFrame = 0xFFFFFFFFu;
 
+  // Blocks below `directLimit` go to the plain table.
+  explicit BlockMap(std::uint32_t directLimit = 0) : directLimit_(directLimit) {}
+
   // The frame holding `block`, or kNoFrame.
   std::uint32_t find(std::uint32_t block) const {
+    if (block < directLimit_) return block < direct_.size() ? direct_[block] : kNoFrame;
     if (slots_.empty()) return kNoFrame;
     for (std::size_t i = home(block);; i = (i + 1) & mask_) {
       if (slots_[i].block == block) return slots_[i].frame;
@@ -42,6 +48,8 @@ class BlockMap {
   }
   void grow();
 
+  std::uint32_t directLimit_;
+  std::vector<std::uint32_t> direct_;  // frame by block, below directLimit_
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   int shift_ = 64;

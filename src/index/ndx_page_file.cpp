@@ -16,7 +16,9 @@ PageFile::PageFile(int fd, std::size_t cachePages, WriteHook hook, WriteFault fa
     : fd_(fd),
       capacity_(cachePages < 4 ? 4 : cachePages),
       hook_(std::move(hook)),
-      fault_(std::move(fault)) {}
+      fault_(std::move(fault)),
+      frameOf_(static_cast<std::uint32_t>(
+          capacity_ < BlockMap::kNoBlock / 2 ? 2 * capacity_ : BlockMap::kNoBlock)) {}
 
 PageFile::~PageFile() { close(); }
 

@@ -20,10 +20,20 @@ using namespace ndx_test;
 using ndx::BlockMap;
 using ndx::ReadAhead;
 
+void agreesWithModel(std::uint32_t directLimit);
+
 // Random inserts and erases against a model, on a table small enough to
-// wrap and collide often; block numbers far apart share home slots.
+// wrap and collide often; block numbers far apart share home slots. Blocks
+// below the plain table's limit and above it mix.
 TEST(BlockMap, AgreesWithAModelThroughGrowthAndErases) {
-  BlockMap map;
+  for (std::uint32_t limit : {0u, 150u, 100000u}) {
+    SCOPED_TRACE("plain table below block " + std::to_string(limit));
+    agreesWithModel(limit);
+  }
+}
+
+void agreesWithModel(std::uint32_t directLimit) {
+  BlockMap map(directLimit);
   std::unordered_map<std::uint32_t, std::uint32_t> model;
   std::mt19937 rng(17);
   std::vector<std::uint32_t> universe;
@@ -51,7 +61,7 @@ TEST(BlockMap, AgreesWithAModelThroughGrowthAndErases) {
     }
   }
   map.clear();
-  EXPECT_EQ(map.find(universe[0]), BlockMap::kNoFrame);
+  for (std::uint32_t b : universe) ASSERT_EQ(map.find(b), BlockMap::kNoFrame);
 }
 
 // The runs a stream of misses gets: doubling while each miss lies just past
