@@ -88,9 +88,7 @@ std::int16_t PageFile::readStepping(std::uint32_t block, int stream, int directi
 
 void PageFile::prefetch(std::uint32_t block) const {
   const std::uint32_t f = frameOf_.find(block);
-  if (f == kNone) return;
-  const std::uint8_t* bytes = frameData(f);
-  for (std::size_t at = 0; at < kBlockSize; at += 64) __builtin_prefetch(bytes + at);
+  if (f != kNone) warm(frameData(f));
 }
 
 // Reads the run in one call into frames of its own; blocks the cache holds

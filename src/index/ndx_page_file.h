@@ -93,9 +93,16 @@ class PageFile {
   }
   std::uint32_t frameFor(std::uint32_t block);  // may evict another block
   void forget(std::uint32_t frame);             // the frame holds no block now
+  // Asks the processor for every cache line of a block at once.
+  static void warm(const std::uint8_t* bytes) {
+    for (std::size_t at = 0; at < kBlockSize; at += 64) __builtin_prefetch(bytes + at);
+  }
+  // A cached block, warmed so that a search through it waits on memory
+  // once, not once a step.
   std::int16_t found(std::uint32_t frame, const std::uint8_t*& data) {
     frames_[frame].used = true;
     data = frameData(frame);
+    warm(data);
     return code::Ok;
   }
   std::int16_t readRun(std::uint32_t block, ReadAhead::Run run, const std::uint8_t*& data);
