@@ -91,10 +91,16 @@ void KeySorter::spill() {
   sortItems(items_);
   if (file_ < 0) file_ = anonymousFile(folder_);
   writeAt(file_, items_.data(), items_.size(), written_);
-  Run run;
-  run.offset = written_;
-  run.length = items_.size();
-  runs_.push_back(std::move(run));
+  // Items that go on from where the last run ended (an index read back in
+  // its order) extend it, as they follow it in the file; reading them back
+  // then needs no merge.
+  if (runs_.empty() || items_.front() < runs_.back().last) {
+    Run run;
+    run.offset = written_;
+    runs_.push_back(std::move(run));
+  }
+  runs_.back().length += items_.size();
+  runs_.back().last = items_.back();
   written_ += items_.size();
   items_.clear();
 }
