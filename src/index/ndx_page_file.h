@@ -42,8 +42,8 @@ inline constexpr std::size_t kDefaultCachePages = (std::size_t{32} << 20) / kBlo
 
 class PageFile {
  public:
-  // Takes ownership of `fd`, closing it when destroyed. `cachePages` is at
-  // least 4.
+  // Takes ownership of `fd`, closing it when destroyed. A `cachePages`
+  // below 4 counts as 4.
   PageFile(int fd, std::size_t cachePages, WriteHook hook, WriteFault fault = {});
   ~PageFile();
   PageFile(const PageFile&) = delete;
