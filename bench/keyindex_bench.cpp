@@ -1,7 +1,8 @@
 // bench-keyindex: KeyIndex against SQLite doing the same work on the same
 // random 8-byte keys in one run, printed as ratios (SQLite time / KeyIndex
-// time; above 1 means KeyIndex is faster), and the bulk build against adding
-// the keys one by one.
+// time; above 1 means KeyIndex is faster) with the target of each, and the
+// bulk build against adding the keys one by one. Targets: adds faster than
+// SQLite's, finds at least 5 times and walks at least 3 times as fast.
 //
 // SQLite gets its favourable setup: a table with an index on (key, rec), so
 // finds and ordered steps never leave the index; one INSERT per statement
@@ -226,14 +227,20 @@ int main(int argc, char** argv) {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
 
-  std::printf("\n%-10s %12s %12s %10s\n", "work", "KeyIndex s", "SQLite s", "ratio");
-  std::printf("%-10s %12.3f %12.3f %10.2f\n", "add", oursAdd, peerAdd, peerAdd / oursAdd);
-  std::printf("%-10s %12.3f %12.3f %10.2f\n", "find", oursFind, peerFind, peerFind / oursFind);
-  std::printf("%-10s %12.3f %12.3f %10.2f\n", "next walk", oursWalk, peerWalk, peerWalk / oursWalk);
+  auto line = [](const char* work, double ours, double peer, const char* target) {
+    std::printf("%-10s KeyIndex %7.3f s   SQLite %7.3f s   SQLite / KeyIndex %6.2f  (target %s)\n",
+                work, ours, peer, peer / ours, target);
+  };
+  std::printf("\n");
+  line("add", oursAdd, peerAdd, "above 1");
+  line("find", oursFind, peerFind, "at least 5");
+  line("next walk", oursWalk, peerWalk, "at least 3");
   std::printf("\nbulk build %.3f s, adding one by one %.3f s: bulk is %.1f times faster\n", bulk,
               oursAdd, oursAdd / bulk);
-  std::printf("page cache %zu blocks of 512 bytes per open index; peak memory of the run %ld MB\n",
-              ndx::KeyIndexOptions{}.cachePages, usage.ru_maxrss / 1024);
+  const std::size_t pages = ndx::KeyIndexOptions{}.cachePages;
+  std::printf(
+      "page cache up to %zu blocks (%zu MiB) per open index; peak memory of the run %ld MB\n",
+      pages, pages * ndx::BlockSize >> 20, usage.ru_maxrss / 1024);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

@@ -5,7 +5,7 @@
 // least any rebuild has to do.
 //
 // Printed: each time (best of three turns, taken in turn), the ratios
-// rebuild / peer (target at most 3) and check / rebuild (target at most 2),
+// rebuild / peer (target at most 3) and check / rebuild (target at most 1),
 // and the peak memory of each, measured in a child process of its own. The
 // rebuild and the check run with the default sort budget and with a small
 // one that makes them merge runs from the disk, to show that memory stays at
@@ -183,9 +183,9 @@ int main(int argc, char** argv) {
   const double peer = turns[0].best;
   std::printf("\nrebuild / peer            %5.2f  (target at most 3)\n", turns[1].best / peer);
   std::printf("rebuild (merge) / peer    %5.2f  (target at most 3)\n", turns[2].best / peer);
-  std::printf("check / rebuild           %5.2f  (target at most 2)\n",
+  std::printf("check / rebuild           %5.2f  (target at most 1)\n",
               turns[3].best / turns[1].best);
-  std::printf("check (merge) / rebuild   %5.2f  (target at most 2)\n",
+  std::printf("check (merge) / rebuild   %5.2f  (target at most 1)\n",
               turns[4].best / turns[2].best);
   std::error_code ec;
   fs::remove_all(dir, ec);

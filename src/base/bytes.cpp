@@ -1,6 +1,7 @@
 #include "base/bytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -14,12 +15,17 @@ constexpr int MbfBias = 128;
 constexpr int MbfMinExp = 1 - MbfBias;    // exponent byte 1
 constexpr int MbfMaxExp = 255 - MbfBias;  // exponent byte 255
 
-void requireRange(std::size_t size, std::size_t offset, std::size_t width) {
-  if (offset > size || size - offset < width) {
-    throw std::out_of_range("field at " + std::to_string(offset) + " of width " +
-                            std::to_string(width) + " outside a record of " + std::to_string(size) +
-                            " bytes");
-  }
+[[noreturn, gnu::noinline, gnu::cold]] void outOfRange(std::size_t size, std::size_t offset,
+                                                       std::size_t width) {
+  throw std::out_of_range("field at " + std::to_string(offset) + " of width " +
+                          std::to_string(width) + " outside a record of " + std::to_string(size) +
+                          " bytes");
+}
+
+// Every field access passes here, so the test stays inline and the message
+// is made out of line.
+inline void requireRange(std::size_t size, std::size_t offset, std::size_t width) {
+  if (offset > size || size - offset < width) outOfRange(size, offset, width);
 }
 
 // The `width`-byte MBF number at `offset`: the mantissa in the first
@@ -122,8 +128,17 @@ std::size_t storedTextLength(std::string_view text) {
 }
 
 float getMbfSingle(ByteView b, std::size_t offset) {
-  // Exact in double; the cast rounds only for magnitudes below 2^-126, which
-  // MBF holds with more bits than a float.
+  requireRange(b.size(), offset, 4);
+  const std::uint32_t exponent = b[offset + 3];
+  if (exponent >= 3) {
+    // 1.m x 2^(e-129) is the IEEE single with exponent field e - 2 and the
+    // same sign and 23 mantissa bits: the bits move, nothing is computed.
+    const std::uint32_t high = b[offset + 2];
+    return std::bit_cast<float>((high & 0x80u) << 24 | (exponent - 2) << 23 | (high & 0x7Fu) << 16 |
+                                std::uint32_t{b[offset + 1]} << 8 | b[offset]);
+  }
+  // Zero, or below 2^-126: exact in double; the cast rounds where MBF holds
+  // more bits than a float's subnormals.
   return static_cast<float>(mbfValue(readMbf(b, offset, 4), 4));
 }
 

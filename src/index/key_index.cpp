@@ -194,10 +194,10 @@ std::int16_t KeyIndex::seek(int handle, std::int16_t op, std::string& key, doubl
   return rc;
 }
 
-std::int16_t KeyIndex::check(int handle, CheckReport& report) {
+std::int16_t KeyIndex::check(int handle, CheckReport& report, const EntryVisitor& each) {
   IndexTree* t = tree(handle);
   if (!t) return code::NotOpen;
-  report = checkIndexFd(t->fd());
+  report = checkIndexFd(t->fd(), each);
   return code::Ok;
 }
 

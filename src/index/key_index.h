@@ -3,11 +3,22 @@
 // It opens dBASE III NDX index files by name under handles 1 to 25 (0 means
 // none), adds and removes entries (a key with a record number), positions on
 // keys and steps through the entries in key order, and closes the files.
-// Each open index has its own position and its own fixed page cache, so
-// memory stays bounded whatever the index size. Only dBASE III NDX files are
-// opened; the older layout with 16-bit block and record numbers gives 120. There is no global
-// state: one KeyIndex is created and passed to whoever needs it. Every operation returns a result
-// code (ndx::code, 0 = success) and throws nothing of its own (a resolver given to it may).
+// Each open index has its own position and its own block cache. Only
+// dBASE III NDX files are opened; the older layout with 16-bit block and
+// record numbers gives 120. There is no global state: one KeyIndex is
+// created and passed to whoever needs it. Every operation returns a result
+// code (ndx::code, 0 = success) and throws nothing of its own (a resolver or
+// a check visitor given to it may).
+//
+// Memory: the cache of an open index holds at most KeyIndexOptions::
+// cachePages blocks of 512 bytes, by default kDefaultCachePages (32 MiB),
+// and takes memory only for blocks read or written. An index file up to
+// that size is thus held whole once its blocks have been met (about
+// 1,300,000 keys of 8 bytes added one by one, more when built), at the
+// file's own size; a larger one keeps 32 MiB of its blocks, those in recent
+// use. Besides the blocks, an index costs at most about 32 bytes of
+// bookkeeping a cached block and a few KiB more, whatever its size. Walks
+// read the leaves of a built file in runs of up to 64 KiB.
 //
 // Seek ops: First -2, Previous -1, Find 0, Next 1, and two more: Last 2
 // (position on the last entry) and Current 3 (the current entry again; 123
@@ -25,7 +36,10 @@
 // before that call (less the one a delete removes), with or without the
 // entry being added; splits leave blocks behind that a rebuild reclaims.
 // Each handle caches blocks of its own: two handles open on one file do not
-// see each other's changes, so open each file once.
+// see each other's changes, so open each file once. A block the cache lacks
+// is read from the file as it stands then (a walk may bring the blocks
+// after it along in the same read); a write that fails drops the block, so
+// it is read again; check reads the file itself, never the cache.
 #pragma once
 
 #include <array>
@@ -83,8 +97,10 @@ struct KeyEntry {
 };
 
 struct KeyIndexOptions {
-  std::size_t cachePages = 256;  // per open index, 512 bytes each
-  WriteHook beforeWrite;         // tests only: runs before each block write
+  // The most blocks (512 bytes each) the cache of one open index holds; at
+  // least 4. Memory follows the blocks used, up to this.
+  std::size_t cachePages = DefaultCachePages;
+  WriteHook beforeWrite;  // tests only: runs before each block write
   // Tests only: runs next and may fail the write with a code, which the
   // operation then returns as it would a real write failure.
   WriteFault failWrite = {};
@@ -149,8 +165,11 @@ class KeyIndex {
   // leaves a valid index holding the entries before it: build into a new
   // file and put it in place only when this returned 0.
   std::int16_t buildSorted(int handle, const SortedEntries& next);
-  // Walks the open index and reports the first fault; 104 when not open.
-  std::int16_t check(int handle, CheckReport& report);
+  // Checks the index as its file holds it (not as this handle caches it)
+  // and reports the first fault; 104 when not open. With `each`, hands it
+  // every entry in key order as the check reaches it, so one pass over the
+  // file both checks and reads it; an exception from `each` ends the check.
+  std::int16_t check(int handle, CheckReport& report, const EntryVisitor& each = {});
   // The header of an open index as it stands; 104 when not open.
   std::int16_t header(int handle, NdxHeader& out) const;
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "index/ndx_block_runs.h"
 #include "index/ndx_format.h"
 
 namespace ndx {
@@ -17,7 +18,7 @@ std::string blockName(std::uint32_t block) { return "block " + std::to_string(bl
 
 class Checker {
  public:
-  explicit Checker(int fd) : fd_(fd) {}
+  Checker(int fd, const EntryVisitor& each) : fd_(fd), each_(each) {}
 
   CheckReport run() {
     report_.ok = checkHeader() && walk();
@@ -35,19 +36,22 @@ class Checker {
     return false;
   }
 
-  bool readBlock(std::uint32_t block, Block& out) {
+  bool cannotRead(std::uint32_t block, int error) {
+    return fail(blockName(block) + ": cannot be read" +
+                (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+  }
+
+  bool readHeader(Block& out) {
     ssize_t got;
     do {
-      got = pread(fd_, out.data(), BlockSize, static_cast<off_t>(block) * BlockSize);
+      got = pread(fd_, out.data(), BlockSize, 0);
     } while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(BlockSize)) return true;
-    return fail(blockName(block) + ": cannot be read" +
-                (got < 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+    return got == static_cast<ssize_t>(BlockSize) || cannotRead(0, got < 0 ? errno : 0);
   }
 
   bool checkHeader() {
     Block raw;
-    if (!readBlock(0, raw)) return fail("header: file shorter than one block");
+    if (!readHeader(raw)) return fail("header: file shorter than one block");
     std::string fault = NdxHeader::decode(raw, header_);
     if (!fault.empty()) return fail(fault);
     layout_ = Layout(header_);
@@ -68,17 +72,39 @@ class Checker {
                        layout_.numeric);
   }
 
+  std::string keyPlace(const Item& item, std::uint32_t i) const {
+    return blockName(item.block) + " key " + std::to_string(i);
+  }
+  // Key i against the key before it in the block.
+  int compareAt(const std::uint8_t* b, std::uint32_t i) const {
+    return compareKeys(keyAt(b, layout_, i), keyAt(b, layout_, i - 1), layout_.keyLength,
+                       layout_.numeric);
+  }
+
+  bool within(const Item& item, const std::uint8_t* b, std::uint32_t i) const {
+    const std::uint8_t* key = keyAt(b, layout_, i);
+    return (item.lower.empty() || compare(key, item.lower) >= 0) &&
+           (item.upper.empty() || compare(key, item.upper) <= 0);
+  }
+
+  // Keys ascend inside the block and lie within the bounds its parent sets;
+  // the first key that breaks either is reported, its order before its
+  // bounds. Character keys are wholly ordered, so when the first and last
+  // of the ascending keys lie within the bounds, all between them do;
+  // numeric ones may hold NaN, which compares equal to anything.
   bool checkKeys(const Item& item, const std::uint8_t* b, std::uint32_t n) {
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint8_t* key = keyAt(b, layout_, i);
-      std::string where = blockName(item.block) + " key " + std::to_string(i);
-      if (i > 0 &&
-          compareKeys(keyAt(b, layout_, i - 1), key, layout_.keyLength, layout_.numeric) > 0)
-        return fail(where + ": below the key before it");
-      if ((!item.lower.empty() && compare(key, item.lower) < 0) ||
-          (!item.upper.empty() && compare(key, item.upper) > 0))
-        return fail(where + ": outside the bounds set by " + blockName(item.parent));
+    if (n == 0) return true;
+    std::uint32_t sorted = 1;  // keys 0 to sorted - 1 ascend
+    while (sorted < n && compareAt(b, sorted) >= 0) ++sorted;
+    std::uint32_t outside = sorted;  // the first of those outside the bounds
+    if (layout_.numeric || !within(item, b, 0) || !within(item, b, sorted - 1)) {
+      outside = 0;
+      while (outside < sorted && within(item, b, outside)) ++outside;
     }
+    if (outside < sorted)
+      return fail(keyPlace(item, outside) + ": outside the bounds set by " +
+                  blockName(item.parent));
+    if (sorted < n) return fail(keyPlace(item, sorted) + ": below the key before it");
     return true;
   }
 
@@ -95,17 +121,22 @@ class Checker {
         return fail(blockName(item.block) + " entry " + std::to_string(i) + ": a child in a leaf");
     }
     if (!checkKeys(item, b, n)) return false;
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint8_t* key = keyAt(b, layout_, i);
-      int order = havePrevious_ ? compare(key, previous_) : 1;
-      if (order < 0 || (order == 0 && header_.unique))
-        return fail(blockName(item.block) + " key " + std::to_string(i) +
-                    (order < 0 ? ": below the last key of the leaf before it"
-                               : ": a duplicate key in a unique index"));
-      previous_ = keyText(key);
-      havePrevious_ = true;
+    if (n == 0) return true;
+    // The keys ascend inside the leaf now; what is left is the step from the
+    // leaf before, and equal neighbours in a unique index.
+    const int order = havePrevious_ ? compare(keyAt(b, layout_, 0), previous_) : 1;
+    if (order < 0) return fail(keyPlace(item, 0) + ": below the last key of the leaf before it");
+    for (std::uint32_t i = 0; header_.unique && i < n; ++i) {
+      if (i == 0 ? order == 0 : compareAt(b, i) == 0)
+        return fail(keyPlace(item, i) + ": a duplicate key in a unique index");
     }
+    previous_ = keyText(keyAt(b, layout_, n - 1));
+    havePrevious_ = true;
     report_.entries += n;
+    for (std::uint32_t i = 0; each_ && i < n; ++i)
+      each_(
+          std::string_view(reinterpret_cast<const char*>(keyAt(b, layout_, i)), layout_.keyLength),
+          recordAt(b, layout_, i));
     return true;
   }
 
@@ -133,7 +164,8 @@ class Checker {
 
   bool walk() {
     std::vector<Item> stack{Item{header_.rootBlock, 1, 0, {}, {}}};
-    Block block;
+    // Each level of the tree is met in key order, so runs are read per level.
+    BlockRuns blocks(fd_, header_.blockCount);
     while (!stack.empty()) {
       Item item = std::move(stack.back());
       stack.pop_back();
@@ -143,16 +175,18 @@ class Checker {
       seen_[item.block] = true;
       ++report_.blocks;
       if (item.depth > report_.depth) report_.depth = item.depth;
-      if (!readBlock(item.block, block)) return false;
-      std::uint32_t n = keyCount(block.data());
-      bool ok = isLeafBlock(block.data()) ? checkLeaf(item, block.data(), n)
-                                          : checkInterior(item, block.data(), n, stack);
+      const std::uint8_t* b;
+      int error = 0;
+      if (!blocks.read(item.block, item.depth - 1, b, error)) return cannotRead(item.block, error);
+      std::uint32_t n = keyCount(b);
+      bool ok = isLeafBlock(b) ? checkLeaf(item, b, n) : checkInterior(item, b, n, stack);
       if (!ok) return false;
     }
     return true;
   }
 
   int fd_;
+  const EntryVisitor& each_;
   NdxHeader header_;
   Layout layout_;
   CheckReport report_;
@@ -164,7 +198,7 @@ class Checker {
 
 }  // namespace
 
-CheckReport checkIndexFd(int fd) { return Checker(fd).run(); }
+CheckReport checkIndexFd(int fd, const EntryVisitor& each) { return Checker(fd, each).run(); }
 
 CheckReport checkIndexFile(const std::filesystem::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -173,7 +207,7 @@ CheckReport checkIndexFile(const std::filesystem::path& path) {
     r.fault = path.string() + ": " + std::strerror(errno);
     return r;
   }
-  CheckReport r = checkIndexFd(fd);
+  CheckReport r = checkIndexFd(fd);  // gives no entries, so nothing throws past the close
   ::close(fd);
   return r;
 }

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace ndx {
 
@@ -25,8 +27,14 @@ struct CheckReport {
   std::uint32_t blocks = 0;   // tree blocks reached from the root
 };
 
-// Checks the file open as `fd` (only read, position unchanged).
-CheckReport checkIndexFd(int fd);
+// Given each leaf entry (its key-length bytes and record number) in key
+// order, as the check reaches it; when the check then fails, the entries
+// given are not all the index holds. It may throw; the check then ends.
+using EntryVisitor = std::function<void(std::string_view key, std::uint32_t record)>;
+
+// Checks the file open as `fd` (only read, position unchanged), handing the
+// entries of every leaf that passes to `each` when given.
+CheckReport checkIndexFd(int fd, const EntryVisitor& each = {});
 // Opens `path` for reading and checks it; a file that cannot be opened is a
 // fault too.
 CheckReport checkIndexFile(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,9 @@ PageFile::PageFile(int fd, std::size_t cachePages, WriteHook hook, WriteFault fa
     : fd_(fd),
       capacity_(cachePages < 4 ? 4 : cachePages),
       hook_(std::move(hook)),
-      fault_(std::move(fault)) {
-  frames_.reserve(capacity_);
-  frameOf_.reserve(capacity_ * 2);
-}
+      fault_(std::move(fault)),
+      frameOf_(static_cast<std::uint32_t>(
+          capacity_ < BlockMap::NoBlock / 2 ? 2 * capacity_ : BlockMap::NoBlock)) {}
 
 PageFile::~PageFile() { close(); }
 
@@ -35,69 +35,88 @@ long long PageFile::size() const {
   return static_cast<long long>(st.st_size);
 }
 
-void PageFile::unlink(std::uint32_t f) {
-  if (prev_[f] != None)
-    next_[prev_[f]] = next_[f];
-  else
-    head_ = next_[f];
-  if (next_[f] != None)
-    prev_[next_[f]] = prev_[f];
-  else
-    tail_ = prev_[f];
-}
-
-void PageFile::pushFront(std::uint32_t f) {
-  prev_[f] = None;
-  next_[f] = head_;
-  if (head_ != None) prev_[head_] = f;
-  head_ = f;
-  if (tail_ == None) tail_ = f;
-}
-
-void PageFile::touch(std::uint32_t f) {
-  if (head_ == f) return;
-  unlink(f);
-  pushFront(f);
-}
-
 std::uint32_t PageFile::frameFor(std::uint32_t block) {
   std::uint32_t f;
   if (frames_.size() < capacity_) {
     f = static_cast<std::uint32_t>(frames_.size());
+    if (f % ChunkFrames == 0)
+      chunks_.push_back(std::make_unique_for_overwrite<Block[]>(ChunkFrames));
     frames_.emplace_back();
-    blockOf_.push_back(None);
-    prev_.push_back(None);
-    next_.push_back(None);
-    pushFront(f);
   } else {
-    f = tail_;
-    if (blockOf_[f] != None) frameOf_.erase(blockOf_[f]);
-    touch(f);
+    // Frames used since the hand last passed get a second chance; an empty
+    // one is taken at once.
+    while (frames_[hand_].used && frames_[hand_].block != BlockMap::NoBlock) {
+      frames_[hand_].used = false;
+      hand_ = (hand_ + 1) % frames_.size();
+    }
+    f = static_cast<std::uint32_t>(hand_);
+    hand_ = (hand_ + 1) % frames_.size();
+    if (frames_[f].block != BlockMap::NoBlock) frameOf_.erase(frames_[f].block);
   }
-  blockOf_[f] = block;
-  frameOf_[block] = f;
+  frames_[f] = Frame{block, true};
+  frameOf_.insert(block, f);
   return f;
 }
 
+void PageFile::forget(std::uint32_t f) {
+  frameOf_.erase(frames_[f].block);
+  frames_[f] = Frame{};
+}
+
 std::int16_t PageFile::read(std::uint32_t block, const std::uint8_t*& data) {
-  auto it = frameOf_.find(block);
-  if (it != frameOf_.end()) {
-    touch(it->second);
-    data = frames_[it->second].data();
-    return code::Ok;
+  if (block == BlockMap::NoBlock) return code::ReadFault;  // beyond any block count
+  if (std::uint32_t f = frameOf_.find(block); f != None) return found(f, data);
+  return readRun(block, ReadAhead::Run{block, 1}, data);
+}
+
+std::int16_t PageFile::readStepping(std::uint32_t block, int stream, int direction,
+                                    const std::uint8_t*& data) {
+  if (stream < 0 || stream >= MaxDepth || block == 0 || block == BlockMap::NoBlock)
+    return read(block, data);
+  ReadAhead& ahead = streams_[static_cast<std::size_t>(stream)];
+  if (std::uint32_t f = frameOf_.find(block); f != None) {
+    ahead.hit(block, direction);
+    return found(f, data);
   }
-  std::uint32_t f = frameFor(block);
-  long long offset = static_cast<long long>(block) * BlockSize;
+  // A quarter of the cache at most, so that a run never pushes out the
+  // blocks it is read with, and no block number past the last there is.
+  std::uint32_t limit = static_cast<std::uint32_t>(
+      capacity_ / 4 < ReadAhead::MaxRun ? capacity_ / 4 : ReadAhead::MaxRun);
+  if (direction > 0 && limit > BlockMap::NoBlock - block) limit = BlockMap::NoBlock - block;
+  return readRun(block, ahead.plan(block, direction, limit), data);
+}
+
+void PageFile::prefetch(std::uint32_t block) const {
+  const std::uint32_t f = frameOf_.find(block);
+  if (f != None) warm(frameData(f));
+}
+
+// Reads the run in one call into frames of its own; blocks the cache holds
+// already keep their copy (the run reads them into scratch_). On success
+// `data` points at `block`; on failure no block of the run stays cached.
+std::int16_t PageFile::readRun(std::uint32_t block, ReadAhead::Run run, const std::uint8_t*& data) {
+  std::array<iovec, ReadAhead::MaxRun> parts;
+  std::array<std::uint32_t, ReadAhead::MaxRun> taken;
+  for (std::uint32_t i = 0; i < run.count; ++i) {
+    const std::uint32_t b = run.first + i;
+    taken[i] = b == block || frameOf_.find(b) == None ? frameFor(b) : None;
+    parts[i].iov_base = taken[i] == None ? scratch_.data() : frameData(taken[i]);
+    parts[i].iov_len = BlockSize;
+  }
+  const long long offset = static_cast<long long>(run.first) * BlockSize;
   ssize_t got;
   do {
-    got = pread(fd_, frames_[f].data(), BlockSize, offset);
+    got = preadv(fd_, parts.data(), static_cast<int>(run.count), offset);
   } while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(BlockSize)) {
-    frameOf_.erase(block);
-    blockOf_[f] = None;
-    return got < 0 ? codeOfErrno(errno, false) : code::ReadFault;
+  const int error = got < 0 ? errno : 0;
+  const std::uint32_t whole = got < 0 ? 0 : static_cast<std::uint32_t>(got / BlockSize);
+  const std::uint32_t wanted = block - run.first;
+  const bool ok = wanted < whole;
+  for (std::uint32_t i = 0; i < run.count; ++i) {
+    if (taken[i] != None && (!ok || i >= whole)) forget(taken[i]);
   }
-  data = frames_[f].data();
+  if (!ok) return got < 0 ? codeOfErrno(error, false) : code::ReadFault;
+  data = frameData(taken[wanted]);
   return code::Ok;
 }
 
@@ -123,21 +142,18 @@ std::int16_t PageFile::writeAll(const std::uint8_t* data, std::size_t bytes, lon
 }
 
 std::int16_t PageFile::write(std::uint32_t block, const std::uint8_t* data) {
+  if (block == BlockMap::NoBlock) return code::WriteFault;  // beyond any block count
   if (hook_) hook_(block);
   std::int16_t rc = fault_ ? fault_(block) : code::Ok;
   if (rc == code::Ok) rc = writeAll(data, BlockSize, static_cast<long long>(block) * BlockSize);
+  std::uint32_t f = frameOf_.find(block);
   if (rc != code::Ok) {
-    auto it = frameOf_.find(block);  // the file may now hold either version
-    if (it != frameOf_.end()) {
-      blockOf_[it->second] = None;
-      frameOf_.erase(it);
-    }
+    if (f != None) forget(f);  // the file may now hold either version
     return rc;
   }
-  auto it = frameOf_.find(block);
-  std::uint32_t f = it != frameOf_.end() ? it->second : frameFor(block);
-  if (it != frameOf_.end()) touch(f);
-  std::memcpy(frames_[f].data(), data, BlockSize);
+  if (f == None) f = frameFor(block);
+  frames_[f].used = true;
+  std::memcpy(frameData(f), data, BlockSize);
   return code::Ok;
 }
 
@@ -150,7 +166,8 @@ std::int16_t PageFile::writeRun(std::uint32_t first, const std::uint8_t* data, s
     if (hook_) hook_(block);
     if (fault_ && (failed = fault_(block)) != code::Ok) break;
   }
-  std::int16_t rc = writeAll(data, allowed * BlockSize, static_cast<long long>(first) * BlockSize);
+  std::int16_t rc =
+      writeAll(data, allowed * BlockSize, static_cast<long long>(first) * BlockSize);
   return rc != code::Ok ? rc : failed;
 }
 
@@ -161,12 +178,11 @@ std::int16_t PageFile::truncate(std::uint32_t blocks) {
 }
 
 void PageFile::dropCache() {
+  chunks_.clear();
   frames_.clear();
-  blockOf_.clear();
-  prev_.clear();
-  next_.clear();
+  hand_ = 0;
   frameOf_.clear();
-  head_ = tail_ = None;
+  streams_ = {};
 }
 
 }  // namespace ndx

@@ -74,9 +74,11 @@ std::int16_t IndexTree::writeNode(std::uint32_t block, NodeBuffer& node, bool le
   return file_.write(block, node.data());
 }
 
-std::int16_t IndexTree::load(std::uint32_t block, const std::uint8_t*& data) {
+std::int16_t IndexTree::load(std::uint32_t block, const std::uint8_t*& data, int direction,
+                             int level) {
   if (block == 0 || block >= header_.blockCount) return code::BadIndex;
-  std::int16_t rc = file_.read(block, data);
+  std::int16_t rc =
+      direction == 0 ? file_.read(block, data) : file_.readStepping(block, level, direction, data);
   if (rc != code::Ok) return rc;
   return countFits(data, layout_) ? code::Ok : code::BadIndex;
 }
@@ -114,14 +116,14 @@ std::uint32_t IndexTree::choose(const std::uint8_t* b, bool leaf, const Target& 
 }
 
 std::int16_t IndexTree::descend(Position& p, std::uint32_t block, const Target& t,
-                                long long& budget) {
+                                long long& budget, int direction) {
   for (;;) {
     if (p.depth >= MaxDepth || --budget < 0) return code::BadIndex;
     for (int d = 0; d < p.depth; ++d) {
       if (p.steps[d].block == block) return code::BadIndex;  // a cycle
     }
     const std::uint8_t* b;
-    std::int16_t rc = load(block, b);
+    std::int16_t rc = load(block, b, direction, p.depth);
     if (rc != code::Ok) return rc;
     bool leaf = isLeafBlock(b);
     std::uint32_t i = choose(b, leaf, t);
@@ -149,8 +151,11 @@ std::int16_t IndexTree::stepLeaf(Position& p, int direction, long long& budget) 
       if (isLeafBlock(b) || top.index > n) return code::BadIndex;
       if (direction > 0 ? top.index < n : top.index > 0) {
         top.index = direction > 0 ? top.index + 1 : top.index - 1;
+        // A walk wants the block after this one next: start fetching it.
+        if (direction > 0 ? top.index < n : top.index > 0)
+          file_.prefetch(childAt(b, layout_, direction > 0 ? top.index + 1 : top.index - 1));
         Target aim{direction > 0 ? Aim::Leftmost : Aim::Rightmost};
-        rc = descend(p, childAt(b, layout_, top.index), aim, budget);
+        rc = descend(p, childAt(b, layout_, top.index), aim, budget, direction);
         if (rc != code::Ok) return rc;
         break;
       }

@@ -35,7 +35,7 @@
 namespace ndx {
 
 struct TreeOptions {
-  std::size_t cachePages = 256;
+  std::size_t cachePages = DefaultCachePages;
   WriteHook beforeWrite;
   WriteFault failWrite = {};
 };
@@ -105,9 +105,16 @@ class IndexTree {
     std::size_t length = 0;
   };
 
-  std::int16_t load(std::uint32_t block, const std::uint8_t*& data);
+  // Reads a tree block and checks its number and key count. `direction`
+  // (+1, -1) says that a walk steps in key order through the blocks of
+  // level `level`, so that a run of the blocks after it may come along.
+  std::int16_t load(std::uint32_t block, const std::uint8_t*& data, int direction = 0,
+                    int level = 0);
   std::uint32_t choose(const std::uint8_t* b, bool leaf, const Target& t) const;
-  std::int16_t descend(Position& p, std::uint32_t start, const Target& t, long long& budget);
+  // Goes down from `start` to a leaf along `t`; `direction` as for load,
+  // given by a step to the next leaf.
+  std::int16_t descend(Position& p, std::uint32_t start, const Target& t, long long& budget,
+                       int direction = 0);
   std::int16_t stepLeaf(Position& p, int direction, long long& budget);
   std::int16_t edge(Position& p, bool leftmost);
   std::int16_t lowerBound(Position& p, const std::uint8_t* key, std::size_t length);

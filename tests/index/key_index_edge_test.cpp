@@ -356,4 +356,37 @@ TEST(KeyIndexEdges, FirstSkipsEveryEmptiedLeaf) {
   EXPECT_EQ(index.seek(h, op::Previous, k, r), code::EndOfIndex);
 }
 
+// The check's one pass hands over what a walk of the index gives: every
+// entry, equal keys in the order they were added, after splits and deletes.
+TEST(KeyIndexEdges, CheckHandsOverTheEntriesAWalkGives) {
+  TempDir dir;
+  ndx::KeyIndex index(resolverIn(dir.path()));
+  ndx::CreateOptions c = characterIndex(10);
+  int h = 0;
+  ASSERT_EQ(index.open("HANDED", 1, h, nullptr, &c), 0);
+  for (int i = 0; i < 6000; ++i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "C%03d", (i * 7919) % 700);  // equal keys, added out of order
+    ASSERT_EQ(index.addKey(h, pad(k, 10), 6000 - i), 0);
+  }
+  for (int i = 0; i < 6000; i += 3) {
+    char k[16];
+    std::snprintf(k, sizeof k, "C%03d", (i * 7919) % 700);
+    if ((i * 7919) % 700 < 300) {
+      ASSERT_EQ(index.deleteKey(h, pad(k, 10), 6000 - i), 0);
+    }
+  }
+  Entries handed;
+  ndx::CheckReport report;
+  ASSERT_EQ(index.check(h, report,
+                        [&](std::string_view key, std::uint32_t record) {
+                          handed.emplace_back(std::string(key), record);
+                        }),
+            0);
+  ASSERT_TRUE(report.ok) << report.fault;
+  EXPECT_GE(report.depth, 3u);
+  EXPECT_EQ(report.entries, handed.size());
+  EXPECT_EQ(handed, contents(index, h));
+}
+
 }  // namespace

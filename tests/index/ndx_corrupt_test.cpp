@@ -177,6 +177,15 @@ const Corruption Corruptions[] = {
                    f.begin() + static_cast<long>(m.key(m.leaf0, 2)));
      },
      0, "duplicate key"},
+    {"DuplicatesAcrossLeavesInUniqueIndex",
+     [](Bytes& f, const Map& m) {
+       f[23] = 1;
+       // The first key of leaf1 equals the last of leaf0: within the bounds
+       // and in order, so only the unique flag makes it a fault.
+       std::copy_n(f.begin() + static_cast<long>(m.key(m.leaf0, 9)), KeyLength,
+                   f.begin() + static_cast<long>(m.key(m.leaf1, 0)));
+     },
+     0, "key 0: a duplicate key"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptTest, ::testing::ValuesIn(Corruptions),

@@ -71,5 +71,27 @@ TEST(KeySorter, SortsInMemoryAndFromRunsAlike) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the run files are never listed";
 }
 
+// Items that come in order, as an index reads back, make one run however
+// many buffers they fill; a buffer that steps back starts a run of its own,
+// and the order out is the same either way.
+TEST(KeySorter, ItemsInOrderMakeOneRun) {
+  testing_support::TempDir dir;
+  std::vector<KeyItem> ordered = randomItems(20000, 3);
+  std::sort(ordered.begin(), ordered.end());
+  std::vector<KeyItem> stepBack = ordered;
+  std::rotate(stepBack.begin() + 9000, stepBack.begin() + 15000, stepBack.end());
+  for (const auto& [items, runs] : {std::pair{&ordered, 1u}, std::pair{&stepBack, 3u}}) {
+    KeySorter sorter(0, dir.path());  // 4096 items in memory
+    for (const KeyItem& item : *items) sorter.add(item);
+    std::vector<KeyItem> out;
+    KeyItem item;
+    while (sorter.next(item)) out.push_back(item);
+    EXPECT_EQ(sorter.runs(), runs);
+    ASSERT_EQ(out.size(), ordered.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+      ASSERT_TRUE(out[i].high == ordered[i].high && out[i].low == ordered[i].low) << i;
+  }
+}
+
 }  // namespace
 }  // namespace utility

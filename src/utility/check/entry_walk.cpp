@@ -36,7 +36,9 @@ void EntryWalk::writeMain(std::uint32_t n, const MainRecord& r) { files_.main.wr
 void EntryWalk::visit(std::uint32_t n, const MainRecord& record) {
   if (!isUsedRecord(record)) return;
   totals_.highestUsed = n;
-  MainRecord r = record;
+  // The copy a mend changes, in a buffer kept from record to record.
+  MainRecord& r = work_;
+  r.bytes.assign(record.bytes.begin(), record.bytes.end());
   bool changed = false;
   checkStatus(n, r, changed);
   checkMemo(n, r, changed);
@@ -141,7 +143,10 @@ void EntryWalk::checkChain(std::uint32_t n, MainRecord& r, bool changed) {
     changed = true;
   }
   closeMember(n);
-  previous_ = Member{n, r, changed, unlinked};
+  previous_.n = n;
+  previous_.changed = changed;
+  previous_.unlinked = unlinked;
+  std::swap(previous_.record.bytes, r.bytes);  // the two buffers trade places
   totals_.lastMember = n;
 }
 
@@ -160,7 +165,7 @@ void EntryWalk::closeMember(std::uint32_t nextMember) {
     m.changed = true;
   }
   if (m.changed && mending()) writeMain(m.n, m.record);
-  m = Member{};
+  m.n = 0;  // its record's buffer stays for the next member
 }
 
 void EntryWalk::finish() {

@@ -83,6 +83,7 @@ class EntryWalk {
   std::uint64_t memoRecords_;  // as the walk began
   WalkTotals totals_;
   Member previous_;
+  catalog::MainRecord work_;  // the record being visited
 };
 
 }  // namespace utility

@@ -15,6 +15,7 @@ namespace {
 using catalog::IndexKind;
 constexpr std::string_view NewExtension = ".NEW";
 constexpr int FreshTries = 100;
+constexpr std::size_t CachePages = 1024;
 
 std::string failureText(IndexKind k, const std::string& what) {
   return "THE NEW " + indexTitle(k) + " INDEX " + what;
@@ -24,6 +25,7 @@ std::string failureText(IndexKind k, const std::string& what) {
 
 ndx::KeyIndexOptions keyIndexOptions(const BuildHooks& hooks) {
   ndx::KeyIndexOptions options;
+  options.cachePages = CachePages;
   options.beforeWrite = hooks.beforeBlockWrite;
   options.failWrite = hooks.failBlockWrite;
   return options;

@@ -29,7 +29,10 @@ namespace utility {
 // The index kit's options with the hooks' block-write hooks.
 ndx::KeyIndexOptions keyIndexOptions(const BuildHooks& hooks);
 // The index kit of the utilities program: names resolved as the catalogue
-// program resolves them (indexes::dosNameResolver).
+// program resolves them (indexes::dosNameResolver). It caches 1,024 blocks
+// (512 KiB) an index, not the kit's default of whole files: the utilities
+// build, check and add to each index in one pass, so a larger cache would
+// gain little and their memory stays with the sort budget.
 ndx::KeyIndex makeKeyIndex(platform::FileSystem& fs, const BuildHooks& hooks = {});
 
 class NewIndexFiles {

@@ -20,8 +20,10 @@ std::string fileTitle(const CatalogueInUse& c, IndexKind k) {
   return "INDEX " + c.files.indexFiles[catalog::indexSlot(k)] + " (" + indexTitle(k) + ")";
 }
 
-// Opens index k and checks its file as a whole; 0 when it is not usable.
-int openChecked(ndx::KeyIndex& kit, const CatalogueInUse& c, IndexKind k, Findings& findings) {
+// Opens index k and checks its file as a whole, handing its entries to
+// `each` on the way; 0 when it is not usable.
+int openChecked(ndx::KeyIndex& kit, const CatalogueInUse& c, IndexKind k, Findings& findings,
+                const ndx::EntryVisitor& each) {
   const std::string title = fileTitle(c, k);
   int handle = 0;
   ndx::IndexInfo info;
@@ -53,7 +55,7 @@ int openChecked(ndx::KeyIndex& kit, const CatalogueInUse& c, IndexKind k, Findin
     return 0;
   }
   ndx::CheckReport report;
-  kit.check(handle, report);
+  kit.check(handle, report, each);
   if (!report.ok) {
     findings.add(FindingKind::IndexTree, 0, title + ": DAMAGED: " + report.fault);
     kit.close(handle);
@@ -123,18 +125,6 @@ class Comparison {
   Findings& findings_;
 };
 
-void readBack(ndx::KeyIndex& kit, int handle, int slot, KeySorter& actual,
-              const Progress& progress) {
-  ProgressStep step{Phase::CheckingIndex, 0, 0, 0, slot};
-  std::string key;
-  double record = 0;
-  for (auto rc = kit.seek(handle, ndx::op::First, key, record); rc == ndx::code::Ok;
-       rc = kit.seek(handle, ndx::op::Next, key, record)) {
-    actual.add(makeItem(key, static_cast<std::uint32_t>(record)));
-    if (++step.done % ReportEvery == 0) tell(progress, step);
-  }
-}
-
 }  // namespace
 
 std::string indexTitle(IndexKind k) {
@@ -154,11 +144,15 @@ void checkIndexes(ndx::KeyIndex& kit, const CatalogueInUse& c, CatalogueFiles& f
                   const Progress& progress) {
   for (IndexKind k : catalog::allIndexes) {
     const int slot = static_cast<int>(catalog::indexSlot(k));
-    tell(progress, ProgressStep{Phase::CheckingIndex, 0, 0, 0, slot});
-    int handle = openChecked(kit, c, k, findings);
-    if (handle == 0) continue;
+    ProgressStep step{Phase::CheckingIndex, 0, 0, 0, slot};
+    tell(progress, step);
+    // The check's one pass over the file also reads the entries back.
     KeySorter actual(space.budget / 4, space.folder);
-    readBack(kit, handle, slot, actual, progress);
+    int handle = openChecked(kit, c, k, findings, [&](std::string_view key, std::uint32_t record) {
+      actual.add(makeItem(key, record));
+      if (++step.done % ReportEvery == 0) tell(progress, step);
+    });
+    if (handle == 0) continue;
     kit.close(handle);
     Comparison(k, files, findings).run(expected[catalog::indexSlot(k)], actual);
   }

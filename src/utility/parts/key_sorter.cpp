@@ -19,6 +19,12 @@ constexpr std::size_t MinimumBudget = 64 * 1024;
 constexpr std::size_t MinimumRunBuffer = 512;  // items
 constexpr std::uint64_t MarkBits = 0xFF;
 
+// Items read back from an index mostly come in order already; a pass that
+// finds them so costs far less than sorting them again.
+void sortItems(std::vector<KeyItem>& items) {
+  if (!std::is_sorted(items.begin(), items.end())) std::sort(items.begin(), items.end());
+}
+
 void readAt(int fd, KeyItem* items, std::size_t count, std::uint64_t offset) {
   const std::size_t bytes = count * ItemBytes;
   if (platform::readAllAt(fd, items, bytes, offset * ItemBytes) != bytes)
@@ -78,13 +84,19 @@ void KeySorter::add(const KeyItem& item) {
 }
 
 void KeySorter::spill() {
-  std::sort(items_.begin(), items_.end());
+  sortItems(items_);
   if (file_ < 0) file_ = anonymousFile(folder_);
   writeSpill(file_, folder_, items_.data(), items_.size() * ItemBytes, written_ * ItemBytes);
-  Run run;
-  run.offset = written_;
-  run.length = items_.size();
-  runs_.push_back(std::move(run));
+  // Items that go on from where the last run ended (an index read back in
+  // its order) extend it, as they follow it in the file; reading them back
+  // then needs no merge.
+  if (runs_.empty() || items_.front() < runs_.back().last) {
+    Run run;
+    run.offset = written_;
+    runs_.push_back(std::move(run));
+  }
+  runs_.back().length += items_.size();
+  runs_.back().last = items_.back();
   written_ += items_.size();
   items_.clear();
 }
@@ -93,7 +105,7 @@ void KeySorter::finish() {
   if (finished_) return;
   finished_ = true;
   if (runs_.empty()) {
-    std::sort(items_.begin(), items_.end());
+    sortItems(items_);
     return;
   }
   if (!items_.empty()) spill();

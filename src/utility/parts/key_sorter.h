@@ -65,6 +65,7 @@ class KeySorter {
   struct Run {
     std::uint64_t offset = 0;  // in items, in the run file
     std::uint64_t length = 0;
+    KeyItem last;  // its greatest item
     std::uint64_t read = 0;
     std::vector<KeyItem> buffer;
     std::size_t at = 0;
