@@ -11,7 +11,7 @@
 // a check visitor given to it may).
 //
 // Memory: the cache of an open index holds at most KeyIndexOptions::
-// cachePages blocks of 512 bytes, by default kDefaultCachePages (32 MiB),
+// cachePages blocks of 512 bytes, by default DefaultCachePages (32 MiB),
 // and takes memory only for blocks read or written. An index file up to
 // that size is thus held whole once its blocks have been met (about
 // 1,300,000 keys of 8 bytes added one by one, more when built), at the

@@ -6,7 +6,7 @@
 // costs one read of a small, dense array a lookup. Blocks above the limit
 // go to an open-addressing table of (block, frame) pairs with linear
 // probing, kept at most half full. Either way memory stays within a few
-// bytes a frame. Block number kNoBlock is never a block in use (a 32-bit
+// bytes a frame. Block number NoBlock is never a block in use (a 32-bit
 // block count ends below it) and is not stored.
 #pragma once
 
@@ -23,7 +23,7 @@ class BlockMap {
   // Blocks below `directLimit` go to the plain table.
   explicit BlockMap(std::uint32_t directLimit = 0) : directLimit_(directLimit) {}
 
-  // The frame holding `block`, or kNoFrame.
+  // The frame holding `block`, or NoFrame.
   std::uint32_t find(std::uint32_t block) const {
     if (block < directLimit_) return block < direct_.size() ? direct_[block] : NoFrame;
     if (slots_.empty()) return NoFrame;

@@ -2,7 +2,7 @@
 // its tree level by level in key order, as the integrity check does, read
 // in runs of consecutive blocks where the file lays them out in that order.
 //
-// Each level keeps the last run it read (at most ReadAhead::kMaxRun blocks,
+// Each level keeps the last run it read (at most ReadAhead::MaxRun blocks,
 // 64 KiB), and ReadAhead decides from the level's earlier misses how long
 // the next run is: a built file, whose blocks of one level follow each
 // other, is read in a few large reads; a file grown by random inserts reads

@@ -53,7 +53,7 @@ class PageFile {
   // object. Returns 0, or the code of a failed or short read.
   std::int16_t read(std::uint32_t block, const std::uint8_t*& data);
   // As read, for a walk stepping in `direction` (+1, -1) through the blocks
-  // of one tree level, named by `stream` (0 to kMaxDepth - 1): a miss may
+  // of one tree level, named by `stream` (0 to MaxDepth - 1): a miss may
   // read a run of blocks with it. Blocks of the run past the end of the
   // file are left out; only the block asked for must be there.
   std::int16_t readStepping(std::uint32_t block, int stream, int direction,

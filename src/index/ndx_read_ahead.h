@@ -5,7 +5,7 @@
 // interior blocks of one level). When a miss lies just past the run the
 // stream read last, in the direction it goes, the walk meets its blocks in
 // file order, as a bulk build lays them down, and the run doubles, up to
-// kMaxRun blocks; any other miss reads its one block alone. So a walk over
+// MaxRun blocks; any other miss reads its one block alone. So a walk over
 // a built file costs a few large reads, and one over a file grown by random
 // inserts, whose next leaf lies elsewhere, reads no byte more than before.
 #pragma once
