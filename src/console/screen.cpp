@@ -214,8 +214,8 @@ void Screen::drawPutOff() {
   drawing->draw();
 }
 
-void Screen::PutOff::refuseUnsettled(const PutOff& other) {
-  if (other.drawing) throw std::logic_error("a screen copied with a drawing put off");
+void Screen::PutOff::refuseUnsettled(const PutOff& p) {
+  if (p.drawing) throw std::logic_error("a screen copied with a drawing put off");
 }
 
 std::string Screen::pageRowText(int page, int row) const {

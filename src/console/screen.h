@@ -160,8 +160,8 @@ class Screen {
   int bells_ = 0;
   std::uint64_t version_ = 0;
   // The drawing put off, drawn through its owner's reference. A copy of a
-  // screen holds what it shows, so a screen with a drawing put off is
-  // settled before it is copied (copying it unsettled is refused).
+  // screen holds what it shows, so screens with a drawing put off are
+  // settled before they are copied or copied over (else it is refused).
   struct PutOff {
     DeferredDrawing* drawing = nullptr;
     int page = 0;
@@ -170,10 +170,10 @@ class Screen {
     PutOff(const PutOff& other) { refuseUnsettled(other); }
     PutOff& operator=(const PutOff& other) {
       refuseUnsettled(other);
-      *this = PutOff();
+      refuseUnsettled(*this);
       return *this;
     }
-    static void refuseUnsettled(const PutOff& other);
+    static void refuseUnsettled(const PutOff& p);
   };
   PutOff putOff_;
   bool putsOff_ = true;

@@ -124,9 +124,13 @@ TEST(ScreenDeferral, AScreenWithADrawingPutOffIsNotCopied) {
   Sign sign(s);
   s.defer(sign, rowBit(5));
   EXPECT_THROW(Screen copy(s), std::logic_error);
+  Screen other;
+  EXPECT_THROW(other = s, std::logic_error);
   s.settle();
   const Screen copy(s);
   EXPECT_EQ(copy.rowText(5).substr(2, 7), "PUT OFF");
+  other = s;
+  EXPECT_EQ(other.rowText(5).substr(2, 7), "PUT OFF");
 }
 
 // Every cell of a text gets its character and the attribute, whatever its
