@@ -263,7 +263,8 @@ void sequentialPeers(const fs::path& dir, std::size_t n) {
   const double perEntry = line.best / static_cast<double>(n);
   const double perEntryCat = catReport / static_cast<double>(n);
   std::printf(
-      "\nevery entry found, to LINE - DSK: %.3f s, %.0f ns per found entry, peak memory %ld KB\n"
+      "\nevery entry found, to LINE - DSK: %.3f s, %.0f ns per found entry (target at most 300), "
+      "peak memory %ld KB\n"
       "cat of the report (%.0f MB): %.3f s, %.1f ns per entry; ratio %.1f\n",
       line.best, perEntry * 1e9, line.peakKb,
       static_cast<double>(fs::file_size(dir / "STAMPS.DOC")) / 1e6, catReport, perEntryCat * 1e9,
@@ -317,10 +318,9 @@ void indexedPeers(const fs::path& dir, std::size_t n) {
   std::printf("%-15s %10s %16s\n", "run", "seconds", "peak memory KB");
   for (const Run& r : runs) std::printf("%-15s %10.3f %16ld\n", r.name, r.best, r.peakKb);
   std::printf(
-      "\nindexed search for a country of %zu entries (0.1%%), sequential / indexed "
-      "(target at least 50):\n"
-      "  every one found and written to LINE - DSK: %.1f\n"
-      "  every one read and tested, none found:     %.1f\n",
+      "\nindexed search for a country of %zu entries (0.1%%), sequential / indexed:\n"
+      "  every one found and written to LINE - DSK: %.1f (target at least 30)\n"
+      "  every one read and tested, none found:     %.1f (target at least 50)\n",
       held, runs[0].best / runs[1].best, runs[2].best / runs[3].best);
   std::printf(
       "listing in index order to LINE - DSK / range listing (target at most 3):\n"

@@ -168,6 +168,7 @@ AmountReading scanAmount(std::string_view text) {
 }
 
 double readAmount(std::string_view text) {
+  if (const auto plain = readPlainDecimal(text)) return *plain;  // most values
   return readsPlain(text) ? readNumber(text) : scanAmount(text).value;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -51,6 +52,19 @@ class NumberScanner {
   std::string_view text_;
   std::size_t pos_ = 0;
 };
+
+// Up to 15 digits make a whole number below 2^53, exact as a double, and so
+// are the powers of ten up to 10^15.
+constexpr std::size_t kExactDigits = 15;
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// `digits` (at most kExactDigits of them) with the last `decimals` after the
+// point. Both the whole number and the power of ten are exact doubles, so
+// their quotient is the correctly rounded value, as from_chars gives it.
+double exactDecimal(std::uint64_t digits, std::size_t decimals) {
+  return static_cast<double>(digits) / kPowersOfTen[decimals];
+}
 
 // An exponent far beyond any double's range is as good as a huge one;
 // saturating keeps the digits in hand small whatever was typed.
@@ -179,7 +193,15 @@ double scanNumber(NumberScanner& in, bool& found) {
   found = !intDigits.empty() || !fracDigits.empty();
   if (!found) return 0.0;
   long exponent = 0;
-  if (in.takeIf('E', 'e') || in.takeIf('D', 'd')) {
+  const bool exponentMark = in.takeIf('E', 'e') || in.takeIf('D', 'd');
+  if (!exponentMark && intDigits.size() + fracDigits.size() <= kExactDigits) {
+    std::uint64_t digits = 0;
+    for (char c : intDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    for (char c : fracDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    const double value = exactDecimal(digits, fracDigits.size());
+    return negative && value != 0.0 ? -value : value;
+  }
+  if (exponentMark) {
     const bool negativeExp = in.peek() == '-';
     if (negativeExp || in.peek() == '+') in.take();
     std::string expDigits;
@@ -204,6 +226,25 @@ double readNumber(std::string_view text) {
   NumberScanner in(text);
   bool found = false;
   return scanNumber(in, found);
+}
+
+std::optional<double> readPlainDecimal(std::string_view text) {
+  std::uint64_t digits = 0;
+  std::size_t count = 0, decimals = 0;
+  bool point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++count > kExactDigits) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c != ' ' && c != '\t' && c != '\n') {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  return exactDecimal(digits, decimals);
 }
 
 bool isNumberText(std::string_view text) {
@@ -243,16 +284,20 @@ std::string formatEntryNumber(double n) {
   // Whole numbers that fit (the number of every entry a report or listing
   // shows) go straight to their digits; they come out as formatUsing writes
   // them.
-  if (n >= 0 && n < 1e8 && n == std::floor(n)) {
-    char text[10];
-    std::fill(std::begin(text), std::end(text), ' ');
+  if (n >= 0 && n < 1e8 && static_cast<double>(static_cast<std::uint32_t>(n)) == n) {
+    std::string text(10, ' ');
     auto v = static_cast<std::uint32_t>(n);
-    int pos = 9;
-    for (int digits = 0; digits == 0 || v != 0; ++digits, v /= 10) {
-      if (digits != 0 && digits % 3 == 0) text[pos--] = ',';
-      text[pos--] = static_cast<char>('0' + v % 10);
-    }
-    return std::string(text, 10);
+    int pos = 9, inGroup = 0;
+    do {
+      if (inGroup == 3) {
+        text[static_cast<std::size_t>(pos--)] = ',';
+        inGroup = 0;
+      }
+      text[static_cast<std::size_t>(pos--)] = static_cast<char>('0' + v % 10);
+      v /= 10;
+      ++inGroup;
+    } while (v != 0);
+    return text;
   }
   return formatUsing(n, 10, 0, true);
 }

@@ -1,6 +1,7 @@
 // Reading numbers from text and the number formats of screens and reports.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ namespace base {
 // of a double gives the largest double of its sign, one too small gives 0.
 // "  1 2.5x" -> 12.5, "-3e2" -> -300, "abc" -> 0, ".5" -> 0.5.
 double readNumber(std::string_view text);
+
+// The number of a text of blanks and at most 15 digits with at most one
+// decimal point among them (a value text as it is usually typed, "12.50   "),
+// exactly as readNumber reads it; nothing for any other text, or one without
+// digits. It reads such a text much faster.
+std::optional<double> readPlainDecimal(std::string_view text);
 
 // Whether a text is one number and nothing more, as readNumber reads it:
 // blanks aside, a number stands at its start and nothing follows it. A text

@@ -1,5 +1,7 @@
 #include "catalog/entry_keys.h"
 
+#include <stdexcept>
+
 namespace catalog {
 
 EntryKeys entryKeysOf(const MainRecord& r) {
@@ -29,8 +31,10 @@ std::string keyOfField(std::string_view field, IndexKind k) {
 
 }  // namespace
 
-std::string indexedField(base::ByteView mainRecord, IndexKind k) {
-  return getField(mainRecord, fieldOf(k));
+std::string_view indexedField(base::ByteView mainRecord, IndexKind k) {
+  const TextField f = fieldOf(k);
+  if (mainRecord.size() < f.offset + f.width) throw std::out_of_range("indexedField");
+  return std::string_view(reinterpret_cast<const char*>(mainRecord.data()) + f.offset, f.width);
 }
 
 std::string indexKey(const EntryKeys& keys, IndexKind k) {

@@ -46,9 +46,10 @@ struct EntryKeys {
 
 EntryKeys entryKeysOf(const MainRecord& r);
 // The record field an index is built on, at its full stored width (of a
-// main record's bytes, or a view of them as a search reads them).
-std::string indexedField(base::ByteView mainRecord, IndexKind k);
-inline std::string indexedField(const MainRecord& r, IndexKind k) {
+// main record's bytes, or a view of them as a search reads them): a view of
+// those bytes, valid while they are.
+std::string_view indexedField(base::ByteView mainRecord, IndexKind k);
+inline std::string_view indexedField(const MainRecord& r, IndexKind k) {
   return indexedField(base::ByteView(r.bytes), k);
 }
 // The key of index `k`: the field cut or blank-filled to the key length.

@@ -1,32 +1,58 @@
 #include "catalog/shown_texts.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace catalog {
 namespace {
 
-void shownField(base::ByteView record, TextField f, std::string& out) {
-  out.resize(f.width);
-  for (std::size_t i = 0; i < f.width; ++i) {
-    const std::size_t at = f.offset + i;
-    out[i] = static_cast<char>(shownCharacter(at < record.size() ? record[at] : 0));
-  }
+// The filter as a table: reports put every field of every entry through it.
+constexpr std::array<char, 256> shownTable = [] {
+  std::array<char, 256> t{};
+  for (std::size_t c = 0; c < t.size(); ++c)
+    t[c] = static_cast<char>(shownCharacter(static_cast<std::uint8_t>(c)));
+  return t;
+}();
+
+// Whether the eight bytes of `x` all lie in 32-127, which the filter passes
+// unchanged: no byte below 32 (the borrow test) and none with its top bit.
+bool plainBytes(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101, tops = 0x8080808080808080;
+  return ((((x - ones * 32) & ~x) | x) & tops) == 0;
 }
 
 }  // namespace
 
-std::uint8_t shownCharacter(std::uint8_t c) {
-  const bool passes = (c >= 32 && c <= 175) || (c >= 224 && c <= 253);
-  return passes ? c : ' ';
+void shownText(base::ByteView record, TextField f, char* to) {
+  // Bytes beyond the end of a short view read as 0, which shows as a blank.
+  const std::size_t have =
+      record.size() > f.offset ? std::min(f.width, record.size() - f.offset) : 0;
+  std::size_t i = 0;
+  // Plain text, the usual field, goes eight bytes at a time.
+  for (; i + 8 <= have; i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, record.data() + f.offset + i, 8);
+    if (!plainBytes(chunk)) break;
+    std::memcpy(to + i, &chunk, 8);
+  }
+  for (; i < have; ++i) to[i] = shownTable[record[f.offset + i]];
+  for (; i < f.width; ++i) to[i] = ' ';
+}
+
+void shownText(base::ByteView record, TextField f, std::string& out) {
+  out.resize(f.width);
+  shownText(record, f, out.data());
 }
 
 void shownTexts(base::ByteView main, base::ByteView secondPage, ShownTexts& out) {
   for (std::size_t i = 0; i < shownMainFields.size(); ++i)
-    shownField(main, shownMainFields[i], out.fields[i]);
+    shownText(main, shownMainFields[i], out.fields[i]);
   for (std::size_t i = 0; i < shownSecondPageFields.size(); ++i) {
     std::string& text = out.fields[FirstSecondPageText + i];
     if (secondPage.empty())
       text.clear();
     else
-      shownField(secondPage, shownSecondPageFields[i], text);
+      shownText(secondPage, shownSecondPageFields[i], text);
   }
 }
 

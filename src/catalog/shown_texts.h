@@ -39,7 +39,16 @@ struct ShownTexts {
 };
 
 // The display filter of one stored byte.
-std::uint8_t shownCharacter(std::uint8_t stored);
+constexpr std::uint8_t shownCharacter(std::uint8_t stored) {
+  const bool passes = (stored >= 32 && stored <= 175) || (stored >= 224 && stored <= 253);
+  return passes ? stored : ' ';
+}
+
+// The text of field `f` of `record` (one of the fields above), as
+// shownTexts makes it, into `out` (its space reused).
+void shownText(base::ByteView record, TextField f, std::string& out);
+// The same into the f.width characters at `to`.
+void shownText(base::ByteView record, TextField f, char* to);
 
 // Fills `out` with the texts of the entry whose main record is `main` and
 // whose second-page record is `secondPage`; an empty `secondPage` (a level

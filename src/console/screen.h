@@ -7,6 +7,10 @@
 // 80, a line end moves to column 1 of the next row, and a line end on row 25
 // scrolls the whole page up one row. No row is kept back for soft keys: row 25
 // holds the program's legends, which are written there without a line end.
+//
+// A drawing that may never be seen can be put off (defer): the screen draws
+// it before it can be seen or written over, so what it shows is always what
+// drawing at once would show.
 #pragma once
 
 #include <array>
@@ -29,6 +33,20 @@ struct Cell {
 
 // The attribute byte for a foreground colour 0-31 (16-31 blink) on a background 0-15.
 std::uint8_t makeAttribute(int foreground, int background);
+
+// Rows of a page as a set: bit r for row r.
+using RowSet = std::uint32_t;
+inline constexpr RowSet rowBit(int row) { return RowSet{1} << row; }
+
+// A drawing put off by Screen::defer. draw() draws it through its owner's own
+// reference to the screen, exactly as it would have been drawn at once.
+class DeferredDrawing {
+ public:
+  virtual void draw() = 0;
+
+ protected:
+  ~DeferredDrawing() = default;
+};
 
 class Screen {
  public:
@@ -79,6 +97,25 @@ class Screen {
   void setCell(int page, int row, int column, Cell c);
   Cell visibleCell(int row, int column) const { return cell(visible_, row, column); }
 
+  // Puts `drawing` off: the screen draws it, once, on the page active now,
+  // before any of its cells is read (the terminal's rendering, the views
+  // below), before a write to one of `rows` of that page, before that page
+  // is cleared or scrolled, and at settle(). The drawing may write only on
+  // `rows` of that page, and its writes must not depend on what the screen
+  // holds. The cursor, the colours and the active page stay the screen's own:
+  // what the drawing does to them is undone after it, so a caller sets them
+  // itself as drawing at once would have left them. Putting off another
+  // drawing draws the one put off first; putting off the same one again
+  // adds `rows`. A screen set to put nothing off draws it at once, as any
+  // drawing: what it does to the cursor and the colours then stays.
+  void defer(DeferredDrawing& drawing, RowSet rows);
+  // Draws what is put off, now. Const because reading the screen does it.
+  void settle() const;
+  // Whether defer() puts drawings off (the default) or draws them at once:
+  // the reference that putting off is checked against.
+  void setPutsOff(bool putsOff) { putsOff_ = putsOff; }
+  bool putsOff() const { return putsOff_; }
+
   int bellCount() const { return bells_; }
   // Grows by one with every change that can alter what the terminal shows.
   std::uint64_t version() const { return version_; }
@@ -96,6 +133,15 @@ class Screen {
   void lineEnd();
   void scrollUp();
   void touch() { ++version_; }
+  // A put-off drawing is drawn before a write to `row` of `page`, or to any
+  // row of `page`.
+  void beforeWriting(int page, int row) {
+    if (putOff_.drawing && page == putOff_.page && (putOff_.rows & rowBit(row))) settle();
+  }
+  void beforeWritingAll(int page) {
+    if (putOff_.drawing && page == putOff_.page) settle();
+  }
+  void drawPutOff();
 
   std::array<Page, PageCount> pages_{};
   int active_ = 0;
@@ -113,6 +159,24 @@ class Screen {
   int cursorEnd_ = 7;
   int bells_ = 0;
   std::uint64_t version_ = 0;
+  // The drawing put off, drawn through its owner's reference. A copy of a
+  // screen holds what it shows, so screens with a drawing put off are
+  // settled before they are copied or copied over (else it is refused).
+  struct PutOff {
+    DeferredDrawing* drawing = nullptr;
+    int page = 0;
+    RowSet rows = 0;
+    PutOff() = default;
+    PutOff(const PutOff& other) { refuseUnsettled(other); }
+    PutOff& operator=(const PutOff& other) {
+      refuseUnsettled(other);
+      refuseUnsettled(*this);
+      return *this;
+    }
+    static void refuseUnsettled(const PutOff& p);
+  };
+  PutOff putOff_;
+  bool putsOff_ = true;
 };
 
 }  // namespace console

@@ -1,5 +1,7 @@
 #include "entries/entry_form.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 #include "base/amounts.h"
@@ -88,10 +90,10 @@ void fillCells(FormState& form, const FieldSpec& f, const std::string& shown) {
 
 // The deletion mark's 15 cells as the form has them without it: blanks in
 // normal colours. The colours selected before are selected again.
-void clearDeletionMark(Context& ctx) {
-  auto& scr = ctx.screen;
+void clearDeletionMark(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
   const int foreground = scr.foreground(), background = scr.background();
-  shell::normalColors(ctx);
+  shell::normalColors(kit);
   scr.blank(4, 60, 15);
   scr.color(foreground, background);
 }
@@ -108,7 +110,17 @@ void clearForPage(Context& ctx, const FormState& form) {
 }  // namespace
 
 void writeEntryNumberLine(const shell::ScreenKit& kit, float n) {
-  kit.screen.printAt(1, 60, " ENTRY: " + base::formatEntryNumber(n));
+  // One write of the whole line where the number has its 10 columns (every
+  // entry's does); reports write it for every entry they output.
+  static constexpr std::string_view Label = " ENTRY: ";
+  const std::string number = base::formatEntryNumber(n);
+  std::array<char, Label.size() + 10> line{};
+  if (number.size() != 10) {
+    kit.screen.printAt(1, 60, std::string(Label) + number);
+    return;
+  }
+  std::copy(number.begin(), number.end(), std::copy(Label.begin(), Label.end(), line.begin()));
+  kit.screen.printAt(1, 60, std::string_view(line.data(), line.size()));
 }
 
 void drawFirstPage(Context& ctx, FormState& form) {
@@ -190,53 +202,69 @@ bool showEntryRecord(Context& ctx, FormState& form, float n, const catalog::Main
   return showCurrentRecord(ctx, form);
 }
 
-bool showCurrentRecord(Context& ctx, FormState& form) {
-  auto& s = ctx.state;
-  auto& scr = ctx.screen;
-  namespace mainfield = catalog::mainfield;
+void showEntryStart(const shell::ScreenKit& kit, FormState& form) {
+  auto& scr = kit.screen;
   const catalog::MainRecord& r = form.current;
   scr.blank(22, 12, 35);
   scr.printAt(20, 5, "LOADING...    ");
-  const auto& texts = form.shown.fields;
   catalog::shownTexts(r.bytes, {}, form.shown);
-  shell::reverseColors(ctx);
-  fillCells(form, firstPageFields[0], texts[0]);
+  shell::reverseColors(kit);
+  fillCells(form, firstPageFields[0], form.shown.fields[0]);
 
   std::int16_t status = r.status();
   // The mark of a deleted entry shown before would otherwise stay on screen.
-  if (!catalog::isDeleted(status)) clearDeletionMark(ctx);
+  if (!catalog::isDeleted(status)) clearDeletionMark(kit);
   if (catalog::formShowsNoInformation(status)) {
     scr.printAt(22, 12, " NO INFORMATION HAS BEEN ENTERED ");
   } else if (catalog::isDeleted(status)) {
     scr.printAt(4, 60, " ENTRY DELETED ");
     scr.printLine();
   } else {
-    shell::normalColors(ctx);
+    shell::normalColors(kit);
   }
   scr.blank(2, 50, 29);
-  shell::reverseColors(ctx);
-  form.oldKeys.catalogNumber = r.get(mainfield::catalogNumber);
+  shell::reverseColors(kit);
+  form.oldKeys.catalogNumber = r.get(catalog::mainfield::catalogNumber);
+}
 
+void fillFirstPageFields(FormState& form) {
+  namespace mainfield = catalog::mainfield;
+  for (std::size_t i = 1; i < firstPageFields.size(); ++i)
+    fillCells(form, firstPageFields[i], form.shown.fields[i]);
+  form.oldKeys.country = form.current.get(mainfield::country);
+  form.oldKeys.denomination = form.current.get(mainfield::denomination);
+}
+
+void fillSecondPageFields(FormState& form) {
+  catalog::shownTexts(form.current.bytes, form.currentSecondPage.bytes, form.shown);
+  fillSecondPageCells(form, form.shown);
+}
+
+void fillSecondPageCells(FormState& form, const catalog::ShownTexts& texts) {
+  for (std::size_t i = 0; i < secondPageFields.size(); ++i)
+    fillCells(form, secondPageFields[i], texts.fields[catalog::FirstSecondPageText + i]);
+}
+
+void showEntryCells(const shell::ScreenKit& kit, const FormState& form) {
+  shell::normalColors(kit);
+  printFirstPageCells(kit, form);
+  kit.screen.blank(20, 3, 20);
+}
+
+bool showCurrentRecord(Context& ctx, FormState& form) {
+  auto& s = ctx.state;
+  showEntryStart(ctx, form);
   auto waiting = ctx.keyboard.poll();
   if (waiting && waiting->is(console::keys::Esc)) return false;
-
-  for (std::size_t i = 1; i < firstPageFields.size(); ++i)
-    fillCells(form, firstPageFields[i], texts[i]);
-  form.oldKeys.country = r.get(mainfield::country);
-  form.oldKeys.denomination = r.get(mainfield::denomination);
-  s.totalValue += base::readAmount(texts[catalog::ValueText]);
-
+  fillFirstPageFields(form);
+  s.totalValue += base::readAmount(form.shown.fields[catalog::ValueText]);
   if (catalog::hasSecondPage(s.levelCode)) {
     form.currentSecondPage =
         catalog::readSecondPageRecord(ctx.catalog.secondPage(), s.nextEntryNumber);
-    catalog::shownTexts(r.bytes, form.currentSecondPage.bytes, form.shown);
-    for (std::size_t i = 0; i < secondPageFields.size(); ++i)
-      fillCells(form, secondPageFields[i], texts[catalog::FirstSecondPageText + i]);
+    fillSecondPageFields(form);
   }
-  shell::normalColors(ctx);
-  printFirstPageCells(ctx, form);
+  showEntryCells(ctx, form);
   s.secondPageDrawn = false;
-  scr.blank(20, 3, 20);
   return true;
 }
 

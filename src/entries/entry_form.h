@@ -34,4 +34,27 @@ bool showEntryRecord(shell::Context& ctx, FormState& form, float n,
 // form.current and whose number it has put into nextEntryNumber.
 bool showCurrentRecord(shell::Context& ctx, FormState& form);
 
+// The display steps one by one, for a caller that runs them apart (a report
+// run puts the form's part off until the screen can be seen). In the order
+// showCurrentRecord runs them, on the entry in form.current:
+// 1. Blanks row 22 from column 12, "LOADING...    " at row 20, column 5, the
+//    status message (" NO INFORMATION HAS BEEN ENTERED " at row 22, column
+//    12, or " ENTRY DELETED " at row 4, column 60, else the deletion mark's
+//    columns blanked), row 2 blanked from column 50; the main record's texts
+//    into form.shown, its catalogue number into its cells and the old keys.
+//    Leaves the cursor at row 2, column 79 and reverse colours selected.
+void showEntryStart(const shell::ScreenKit& kit, FormState& form);
+// (Then showCurrentRecord looks for Esc.)
+// 2. The other first-page fields into their cells, the old country and
+//    denomination. (Then the value is added to the total.)
+void fillFirstPageFields(FormState& form);
+// 3. Above level 2, with form.currentSecondPage read: the texts of both
+//    records into form.shown and the second page's fields into their cells.
+void fillSecondPageFields(FormState& form);
+// Step 3's cells alone, from an entry's texts (form.shown left as it is).
+void fillSecondPageCells(FormState& form, const catalog::ShownTexts& texts);
+// 4. The first page's cells on screen and "LOADING..." gone (row 20 blanked
+//    from column 3, leaving the cursor at column 23), normal colours selected.
+void showEntryCells(const shell::ScreenKit& kit, const FormState& form);
+
 }  // namespace entries

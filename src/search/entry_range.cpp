@@ -78,10 +78,14 @@ RunEnd listRange(Context& ctx, SearchSession& session, SearchRun& run, EntryRang
   shell::normalColors(ctx);
   for (double next = range.first; next <= range.last; next += 1) {
     const auto n = static_cast<float>(next);
-    form.current = catalog::readMainRecord(ctx.catalog.main(), n);
+    run.candidate = catalog::viewMainRecord(ctx.catalog.main(), n);
     s.nextEntryNumber = n;
-    if (auto end = outputEntry(ctx, form, run, n, Display::ShownRecord)) return *end;
-    scr.blank(20, 5, 20);
+    if (auto end = outputEntry(ctx, form, run, n, Display::ShownRecord, Frame::None)) return *end;
+    // A printer's or file's entry is still put off: the blanks go with it.
+    if (run.display)
+      run.display->clearLabelRow();
+    else
+      scr.blank(20, 5, 20);
     scr.printAt(1, 60, "LISTING:" + base::formatEntryNumber(n));
     auto key = ctx.keyboard.poll();
     if (key && key->is(keys::Esc)) return RunEnd::openScreen();

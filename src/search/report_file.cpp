@@ -40,10 +40,13 @@ void ReportFile::writeLine(std::string_view text) {
 
 void ReportFile::flush() {
   if (fd_ < 0) return;
-  // The lines are given up when the write fails: the failure is reported once.
-  const std::string lines = std::move(buffer_);
-  buffer_.clear();
-  platform::writeAll(fd_, lines.data(), lines.size());
+  // The lines are given up when the write fails: the failure is reported
+  // once. The buffer keeps its room for the lines to come.
+  struct Emptied {
+    std::string& lines;
+    ~Emptied() { lines.clear(); }
+  } emptied{buffer_};
+  platform::writeAll(fd_, buffer_.data(), buffer_.size());
 }
 
 void ReportFile::close() {

@@ -1,5 +1,7 @@
 #include "search/report_lines.h"
 
+#include <cstring>
+
 #include "base/numbers.h"
 #include "entries/form_fields.h"
 #include "shell/conventions.h"
@@ -60,9 +62,31 @@ std::string printerLine(const EntryTexts& t) {
          " | " + f[Value];
 }
 
-std::string fileLine(const EntryTexts& t) {
-  const auto& f = t.fields;
-  return "| " + f[Cat] + " | " + f[Country] + " | " + f[Denom] + " | " + f[Year].substr(0, 20);
+void fileLine(base::ByteView mainRecord, std::string& out) {
+  namespace m = catalog::mainfield;
+  // "| " CAT " | " COUNTRY " | " DENOM " | " YEAR: the year is the line's end
+  // (its first 20 characters, the whole field).
+  static_assert(m::year.width <= 20);
+  constexpr std::size_t Length = 2 + m::catalogNumber.width + 3 + m::country.width + 3 +
+                                 m::denomination.width + 3 + m::year.width;
+  out.resize(Length);
+  char* to = out.data();
+  auto put = [&]<std::size_t N>(const char(&separator)[N]) {
+    std::memcpy(to, separator, N - 1);
+    to += N - 1;
+  };
+  auto text = [&](catalog::TextField f) {
+    catalog::shownText(mainRecord, f, to);
+    to += f.width;
+  };
+  put("| ");
+  text(m::catalogNumber);
+  put(" | ");
+  text(m::country);
+  put(" | ");
+  text(m::denomination);
+  put(" | ");
+  text(m::year);
 }
 
 std::vector<std::string> listingHeader(bool printer) {

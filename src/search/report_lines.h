@@ -20,7 +20,7 @@
 // "K9: X9"; then 79 "-".
 //
 // Line of an entry: printer "| CAT | COUNTRY | DENOM | " the first 15 of
-// DESC " | " VALUE; file "| CAT | COUNTRY | DENOM | " YEAR.
+// DESC " | " VALUE; file "| CAT | COUNTRY | DENOM | " YEAR (55 characters).
 //
 // Header of a listing in index order: printer "ALPHABETICAL LISTING OF ALL
 // ENTRIES", file "ALPHABETICAL LISTING OF ALL STAMPS", then two empty lines.
@@ -52,7 +52,9 @@ std::vector<std::string> blockSecondPage(const EntryTexts& t, const catalog::Fie
 std::string separatorLine();
 
 std::string printerLine(const EntryTexts& t);
-std::string fileLine(const EntryTexts& t);
+// The file's line straight from the entry's main record, into `out` (its
+// space reused): the four texts it holds, as shownTexts makes them.
+void fileLine(base::ByteView mainRecord, std::string& out);
 
 std::vector<std::string> listingHeader(bool printer);
 

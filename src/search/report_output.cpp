@@ -1,10 +1,13 @@
 #include "search/report_output.h"
 
+#include "base/amounts.h"
 #include "catalog/levels.h"
+#include "catalog/record_access.h"
 #include "console/line_input.h"
 #include "entries/entry_form.h"
 #include "platform/text_charset.h"
 #include "search/report_lines.h"
+#include "search/search_steps.h"
 #include "shell/conventions.h"
 #include "shell/report_printer.h"
 
@@ -63,17 +66,50 @@ std::optional<RunEnd> pageBreak(Context& ctx, SearchRun& run) {
   return std::nullopt;
 }
 
-// The texts of the entry just shown, from the records it was shown from.
-const EntryTexts& entryTexts(const Context& ctx, const entries::FormState& form, SearchRun& run) {
-  const bool secondPage = catalog::hasSecondPage(ctx.state.levelCode);
-  catalog::shownTexts(form.current.bytes,
-                      secondPage ? base::ByteView(form.currentSecondPage.bytes) : base::ByteView(),
-                      run.texts);
-  return run.texts;
+// Entry n on the form as the display routine puts it there, the drawing put
+// off (ReportDisplay). False when Esc was waiting, which abandons the display.
+bool displayForReport(Context& ctx, entries::FormState& form, SearchRun& run, float n, Display how,
+                      Frame frame) {
+  auto& s = ctx.state;
+  if (!run.display) {
+    // The line formats hold no second-page text.
+    const bool lines = run.device == OutputDevice::LineCp || run.device == OutputDevice::LineDsk;
+    run.display = std::make_unique<ReportDisplay>(
+        ctx, form, isPrinter(run.device) ? "PRINTING... " : "SAVING TO DISK", !lines);
+  }
+  ReportDisplay& display = *run.display;
+  const bool framed = frame == Frame::FoundEntry;
+  base::ByteView record = run.candidate;
+  if (how == Display::ReadEntry) {
+    try {
+      record = catalog::viewMainRecord(ctx.catalog.main(), n);
+    } catch (...) {
+      if (framed) drawFoundEntryFrame(ctx);  // as it stood when the read failed
+      throw;
+    }
+  }
+  if (how != Display::ShownRecord) {
+    if (framed) shell::normalColors(ctx);  // as the frame leaves them
+    s.nextEntryNumber = n;
+    display.writeEntryLine(n);
+  }
+  display.begin(n, record, framed);
+  auto waiting = ctx.keyboard.poll();
+  if (waiting && waiting->is(keys::Esc)) return false;
+  const double before = s.totalValue;
+  std::string& value = run.texts.fields[catalog::ValueText];
+  catalog::shownText(display.mainRecord(), catalog::mainfield::value, value);
+  const double added = base::readAmount(value);
+  s.totalValue += added;
+  display.firstPageFilled();  // and the second-page record read
+  s.secondPageDrawn = false;
+  display.finish();
+  run.entryShown = true;
+  s.totalValue = run.tally.settle(catalog::recordNumberOf(n), before, s.totalValue, added);
+  return true;
 }
 
 std::optional<RunEnd> printEntry(Context& ctx, const EntryTexts& t, SearchRun& run, float n) {
-  ctx.screen.printAt(20, 5, "PRINTING... ");
   int& lines = run.printedLines;
   if (run.device == OutputDevice::LineCp) {
     shell::printReportLine(ctx, printerLine(t));
@@ -96,12 +132,7 @@ std::optional<RunEnd> printEntry(Context& ctx, const EntryTexts& t, SearchRun& r
   return std::nullopt;
 }
 
-void writeEntry(Context& ctx, const EntryTexts& t, SearchRun& run, float n) {
-  ctx.screen.printAt(20, 5, "SAVING TO DISK");
-  if (run.device == OutputDevice::LineDsk) {
-    run.report.writeLine(fileLine(t));
-    return;
-  }
+void writeBlock(Context& ctx, const EntryTexts& t, SearchRun& run, float n) {
   writeLines(run.report, blockFirstPage(n, t));
   if (catalog::hasSecondPage(ctx.state.levelCode))
     writeLines(run.report, blockSecondPage(t, ctx.state.labels));
@@ -162,10 +193,25 @@ void outputListingHeader(Context& ctx, SearchRun& run) {
 }
 
 std::optional<RunEnd> outputEntry(Context& ctx, entries::FormState& form, SearchRun& run, float n,
-                                  Display how) {
-  if (!displayEntry(ctx, form, run, n, how)) return RunEnd::shellEntry(shell::Next::restartProgram);
-  if (isPrinter(run.device)) return printEntry(ctx, entryTexts(ctx, form, run), run, n);
-  if (isReportFile(run.device)) writeEntry(ctx, entryTexts(ctx, form, run), run, n);
+                                  Display how, Frame frame) {
+  const auto abandoned = RunEnd::shellEntry(shell::Next::restartProgram);
+  if (!isPrinter(run.device) && !isReportFile(run.device)) {
+    if (frame == Frame::FoundEntry) drawFoundEntryFrame(ctx);
+    if (!displayEntry(ctx, form, run, n, how)) return abandoned;
+    return std::nullopt;
+  }
+  if (!displayForReport(ctx, form, run, n, how, frame)) return abandoned;
+  const ReportDisplay& shown = *run.display;
+  if (run.device == OutputDevice::LineDsk) {
+    fileLine(shown.mainRecord(), run.line);
+    run.report.writeLine(run.line);
+    return std::nullopt;
+  }
+  const bool secondPage = catalog::hasSecondPage(ctx.state.levelCode);
+  catalog::shownTexts(shown.mainRecord(), secondPage ? shown.secondPage() : base::ByteView(),
+                      run.texts);
+  if (isPrinter(run.device)) return printEntry(ctx, run.texts, run, n);
+  writeBlock(ctx, run.texts, run, n);
   return std::nullopt;
 }
 

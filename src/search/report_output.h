@@ -36,12 +36,15 @@ std::optional<RunEnd> outputCriteriaHeader(shell::Context& ctx, entries::FormSta
 // then 3) or the report file; nothing for the monitor.
 void outputListingHeader(shell::Context& ctx, SearchRun& run);
 
-// printEntry or writeEntry: entry n is put on the form (`how`) and its texts,
-// made from the records it was shown from, sent to the run's printer or
-// report file. Returns the end of the run when the
-// display was abandoned (Esc) or Esc answered the sheet-change prompt.
+// printEntry or writeEntry: entry n is put on the form (`how`, after the
+// found-entry frame with Frame::FoundEntry) and its texts, made from its
+// records, sent to the run's printer or report file; "PRINTING... " or
+// "SAVING TO DISK" at row 20, column 5. The form's drawing is put off until
+// the screen can show it (ReportDisplay). For the monitor only the form.
+// Returns the end of the run when the display was abandoned (Esc) or Esc
+// answered the sheet-change prompt.
 std::optional<RunEnd> outputEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
-                                  float n, Display how);
+                                  float n, Display how, Frame frame);
 
 // The total at the end of a search: printer an empty line, the total line and
 // a form feed; Disk the total line; LineDsk and the monitor nothing.

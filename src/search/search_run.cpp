@@ -36,6 +36,7 @@ bool displayEntry(shell::Context& ctx, entries::FormState& form, SearchRun& run,
           catalog::MainRecord{base::Bytes(run.candidate.begin(), run.candidate.end())});
       break;
     case Display::ShownRecord:
+      form.current.bytes.assign(run.candidate.begin(), run.candidate.end());
       shown = entries::showCurrentRecord(ctx, form);
       break;
   }
@@ -55,6 +56,7 @@ void flushReport(SearchRun& run) {
 }
 
 void finishOutput(shell::Context& ctx, SearchRun& run) {
+  if (run.display) run.display->complete();
   flushReport(run);
   if (isPrinter(run.device)) ctx.printer.endJob();
 }

@@ -18,6 +18,7 @@
 #include "search/entry_matcher.h"
 #include "search/entry_tally.h"
 #include "search/output_device.h"
+#include "search/report_display.h"
 #include "search/report_file.h"
 #include "search/search_criteria.h"
 #include "search/search_session.h"
@@ -105,6 +106,10 @@ struct SearchRun {
   base::ByteView candidate;
   // The texts of the entry being output, kept so that each entry reuses them.
   catalog::ShownTexts texts;
+  // The form of a printer or file run, made at its first entry.
+  std::unique_ptr<ReportDisplay> display;
+  // The report line being made, kept so that each entry reuses it.
+  std::string line;
 
   // Hands the run over to `w` from the next step on (the walk in use returns
   // WalkStep::again() after calling it).
@@ -116,8 +121,12 @@ struct SearchRun {
 enum class Display {
   ReadEntry,   // showEntry: read entry n and show it (searches)
   Candidate,   // showEntry on run.candidate, the record the candidate check just read
-  ShownRecord  // the display steps on form.current, read by the caller (range listing)
+  ShownRecord  // the display steps alone on run.candidate, read by the caller, its number
+               // in nextEntryNumber (range listing: no entry line)
 };
+
+// Whether the found-entry frame (search_steps.h) comes before the display.
+enum class Frame { None, FoundEntry };
 
 // Shows entry n on the form by the display routine and settles the total so
 // that the run counts the entry once; the session then knows an entry was
@@ -133,7 +142,8 @@ double lastEntryOf(shell::Context& ctx, const SearchRun& run);
 
 // Writes out the report file: before every prompt of a run that waits for a key.
 void flushReport(SearchRun& run);
-// The end of a run's output: the report file written out and the printer job
+// The end of a run's output: the form drawn with the run's last entry (what
+// the screen put off), the report file written out and the printer job
 // submitted (and so a printed sheet before the sheet-change prompt).
 void finishOutput(shell::Context& ctx, SearchRun& run);
 // The same when a run is left by a failure: nothing more is raised.

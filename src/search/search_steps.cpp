@@ -52,25 +52,21 @@ std::optional<RunEnd> foundEntry(Context& ctx, entries::FormState& form, SearchR
   auto& scr = ctx.screen;
   if (s.pageMode == shell::PageMode::SeveralPages) scr.setPages(1, 1);
   s.currentPage = 1;
-  shell::normalColors(ctx);
-  scr.blank(21, 1, 40);
   s.nextEntryNumber = n;
-  scr.blank(25, 1, 66);
-  scr.blank(16, 48, 30);
-  shell::legend(ctx, 25, 1, " F1 - SEARCH AGAIN ");
-  shell::legend(ctx, 25, 49, " F9 - END SEARCH ");
-  shell::legend(ctx, 25, 27, " F5 - SAVE CHANGES ");
-  scr.showCursor(true);
-  scr.blank(16, 48, 30);
   // Without any criterion a search ends at the first saved entry, showing nothing.
-  if (run.kind == RunKind::Normal && !run.criteria.anyGiven()) return RunEnd::openScreen();
+  if (run.kind == RunKind::Normal && !run.criteria.anyGiven()) {
+    drawFoundEntryFrame(ctx);
+    return RunEnd::openScreen();
+  }
   if (run.device == OutputDevice::Monitor) {
+    drawFoundEntryFrame(ctx);
     waitForUser = true;
     return showOnMonitor(ctx, form, run, n, how);
   }
-  if (auto end = outputEntry(ctx, form, run, n, how)) return end;
+  // The frame is drawn with the entry, when the screen can show it.
+  if (auto end = outputEntry(ctx, form, run, n, how, Frame::FoundEntry)) return end;
   scr.showCursor(false);
-  entries::writeEntryNumberLine(ctx, n);
+  run.display->writeEntryLineAgain();
   return std::nullopt;
 }
 
@@ -107,6 +103,19 @@ std::variant<Direction, RunEnd> awaitUser(Context& ctx, entries::FormState& form
 }
 
 }  // namespace
+
+void drawFoundEntryFrame(const shell::ScreenKit& kit) {
+  auto& scr = kit.screen;
+  shell::normalColors(kit);
+  scr.blank(21, 1, 40);
+  scr.blank(25, 1, 66);
+  scr.blank(16, 48, 30);
+  shell::legend(kit, 25, 1, " F1 - SEARCH AGAIN ");
+  shell::legend(kit, 25, 49, " F9 - END SEARCH ");
+  shell::legend(kit, 25, 27, " F5 - SAVE CHANGES ");
+  scr.showCursor(true);
+  scr.blank(16, 48, 30);
+}
 
 RunEnd endOfListing(Context& ctx) {
   auto& scr = ctx.screen;

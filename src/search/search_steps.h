@@ -26,6 +26,12 @@ RunEnd runWalk(shell::Context& ctx, entries::FormState& form, SearchRun& run);
 enum class Check { Match, NoMatch, Stop };
 Check checkCandidate(shell::Context& ctx, SearchRun& run, float n, RunEnd& stop);
 
+// The frame of a found entry, before it is shown, printed or written: row 21
+// blanked (40 columns), row 25's legends for a found entry (" F1 - SEARCH
+// AGAIN ", " F5 - SAVE CHANGES ", " F9 - END SEARCH "), row 16 blanked from
+// column 48 (30 columns), the cursor shown, normal colours.
+void drawFoundEntryFrame(const shell::ScreenKit& kit);
+
 // The "not found" display: "SEARCHING...        " at row 16, column 48.
 void showSearching(const shell::ScreenKit& kit);
 

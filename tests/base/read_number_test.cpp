@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
+#include "base/amounts.h"
 #include "base/numbers.h"
 
 namespace base {
@@ -75,6 +79,28 @@ TEST(ReadNumberTest, ManyDigitsStillRoundCorrectly) {
   EXPECT_EQ(readNumber("0.1000000000000000000000000001"), 0.1);
   EXPECT_EQ(readNumber(std::string(400, '0') + "3"), 3);
   EXPECT_EQ(readNumber("." + std::string(400, '0') + "1e401"), 1);
+}
+
+// Values as people type them (up to 15 digits, any point) read to the double
+// nearest their digits, the same one strtod finds; 15 and 16 digits on both
+// sides of the short way's limit.
+TEST(ReadNumberTest, DecimalsReadToTheNearestDouble) {
+  std::mt19937_64 random(2024);
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t count = 1 + random() % 16;
+    std::string digits;
+    for (std::size_t d = 0; d < count; ++d) digits += static_cast<char>('0' + random() % 10);
+    const std::size_t point = random() % (count + 1);
+    const std::string text =
+        (random() % 4 == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+    ASSERT_EQ(readNumber(text), std::strtod(text.c_str(), nullptr)) << text;
+    // As a value field holds it, blank-padded, and read as an amount.
+    ASSERT_EQ(readAmount(text + "   "), readNumber(text)) << text;
+  }
+  EXPECT_EQ(readNumber("999999999999999"), 999999999999999.0);
+  EXPECT_EQ(readNumber("9007199254740993"), 9007199254740992.0);  // 2^53 + 1, 16 digits
+  EXPECT_EQ(readNumber("0.000000000000001"), 1e-15);
+  EXPECT_EQ(readNumber("12.50   "), 12.5);
 }
 
 // Whole texts that are one number, and texts with more (or less) than one.

@@ -46,6 +46,11 @@ TEST(ReportLines, EntryLinesFromTheMainRecord) {
   filtered.bytes[m::denomination.offset + 6] = 255;
   filtered.bytes[m::year.offset + 4] = 31;
   filtered.bytes[m::year.offset + 5] = 127;  // 127 passes: it is not below 32
+  // Single codes among plain text, which goes eight bytes at a time: 127
+  // passes, 31 shows as a blank (each in an eight of its own).
+  catalog::MainRecord amongPlain = mainRecord({"", "", "", "", "ABCDEFGHIJKLMNOP", ""});
+  amongPlain.bytes[m::description.offset + 2] = 127;
+  amongPlain.bytes[m::description.offset + 9] = 31;
   const Case cases[] = {
       {"fields at full width, the description cut to 15 on the printer",
        mainRecord(
@@ -65,12 +70,18 @@ TEST(ReportLines, EntryLinesFromTheMainRecord) {
            " |                 | 2       ",
        "| C1 \xaf     | FRANCE  \xe0" + std::string(6, ' ') + " | 1 F \xfd" + std::string(10, ' ') +
            " | 1901 \x7f"},
+      {"single codes among plain text", amongPlain,
+       "|          |                 |                 | AB\x7f"
+       "DEFGHI KLMNO |         ",
+       "|          |                 |                 |       "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const EntryTexts t = textsOf(c.record);
     EXPECT_EQ(printerLine(t), c.printer);
-    EXPECT_EQ(fileLine(t), c.file);
+    std::string file = "a longer line that was made before";
+    fileLine(c.record.bytes, file);
+    EXPECT_EQ(file, c.file);
   }
 }
 

@@ -45,12 +45,18 @@ class TestProgram {
   platform::FaultHook faultHook;
   std::function<int(long long)> printerFault;
   bool onePageDisplay = false;
+  // false: the screen draws at once what the program puts off (Screen::defer).
+  bool screenPutsOff = true;
   // Ends the run, as if the script ran out, when the program waits for a key
   // and this says so: the screen stays as the program drew it for the wait.
   std::function<bool()> stopBeforeKey;
   // Runs at each clock wait of the program (the script has no clock), with
   // the ticks it waits for.
   std::function<void(int)> onTicks;
+  // Called each time the program looks at the keyboard with nothing waiting
+  // (`wait`: it waits for a key; else it polls), before the script is asked:
+  // where the terminal would show the screen.
+  std::function<void(bool wait)> onLook;
   // Printed lines go to PRINTER.OUT in the folder unless STAMPS_PRINTER says
   // otherwise; with spoolPrinting to the system spooler (lp found on PATH).
   bool spoolPrinting = false;
@@ -59,6 +65,7 @@ class TestProgram {
   bool run(std::string_view keys) {
     screen_ = std::make_unique<console::Screen>();
     screen_->setOnePageDisplay(onePageDisplay);
+    screen_->setPutsOff(screenPutsOff);
     script_ = std::make_unique<console::ScriptedKeyboard>(keys);
     script_->onSnapshot([this] {
       snapshots.push_back(screen_->dump());
@@ -67,7 +74,7 @@ class TestProgram {
     script_->onTicks([this](int ticks) {
       if (onTicks) onTicks(ticks);
     });
-    keys_ = std::make_unique<StoppableKeys>(*script_, stopBeforeKey);
+    keys_ = std::make_unique<StoppableKeys>(*script_, stopBeforeKey, onLook);
     keyboard_ = std::make_unique<console::Keyboard>(*keys_);
     auto lookup = [this](std::string_view name) -> std::optional<std::string> {
       auto it = env.find(std::string(name));
@@ -145,9 +152,11 @@ class TestProgram {
   // The script, stopped early by stopBeforeKey.
   class StoppableKeys : public console::KeySource {
    public:
-    StoppableKeys(console::KeySource& keys, const std::function<bool()>& stop)
-        : keys_(keys), stop_(stop) {}
+    StoppableKeys(console::KeySource& keys, const std::function<bool()>& stop,
+                  const std::function<void(bool)>& look)
+        : keys_(keys), stop_(stop), look_(look) {}
     void fill(std::deque<console::Key>& buffer, bool wait) override {
+      if (look_) look_(wait);
       if (wait && stop_ && stop_()) throw console::ScriptEnded();
       keys_.fill(buffer, wait);
     }
@@ -156,6 +165,7 @@ class TestProgram {
    private:
     console::KeySource& keys_;
     const std::function<bool()>& stop_;
+    const std::function<void(bool)>& look_;
   };
   std::unique_ptr<StoppableKeys> keys_;
   std::unique_ptr<console::Keyboard> keyboard_;
