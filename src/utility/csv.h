@@ -4,6 +4,10 @@
 // it must and ends rows with CR LF; the reader takes CR LF, LF or CR as a row
 // end and line breaks inside quoted fields as they stand.
 //
+// The reader also takes the dialects other programs write (CsvDialect): a
+// semicolon or a tab between fields, quotes taken as plain characters inside
+// a field that does not start with one, or no quoting at all.
+//
 // The reader goes through a file of any size with a fixed buffer, one row at
 // a time, and tells each row's line number (the physical line it starts on,
 // counting the line breaks inside quoted fields too, as a text editor shows
@@ -53,6 +57,17 @@ void appendCsvField(std::string& out, std::string_view field);
 // Appends the fields separated by commas and the row end.
 void appendCsvRow(std::string& out, const std::vector<std::string>& fields);
 
+enum class CsvQuoting {
+  Strict,   // RFC 4180: a quote inside a field that does not start with one is a fault
+  Lenient,  // such a quote is a character of the field
+  None,     // quotes are characters like any other; no field is quoted
+};
+
+struct CsvDialect {
+  char separator = ',';
+  CsvQuoting quoting = CsvQuoting::Strict;
+};
+
 struct CsvRow {
   std::vector<std::string> fields;  // the fields read (of a faulty row, those before the fault)
   std::uint64_t line = 0;
@@ -62,13 +77,20 @@ struct CsvRow {
 class CsvReader {
  public:
   // Opens `file` for reading; a DosError when it cannot be.
-  explicit CsvReader(const std::filesystem::path& file);
+  explicit CsvReader(const std::filesystem::path& file, CsvDialect dialect = {});
   ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
   // The next row; false at the end of the file. DosErrors of reading pass.
   bool next(CsvRow& row);
+  // Passes over `count` lines as they stand (notes before a header row).
+  void skipLines(std::uint64_t count);
+  // The first bytes of the file, up to `bytes` of them (fewer only when the
+  // file is shorter), without reading past them; before anything is read.
+  std::string_view beginning(std::size_t bytes);
+  // The dialect of the rows from here on.
+  void setDialect(CsvDialect dialect);
 
   std::uint64_t bytesRead() const { return consumed_ + at_; }
   std::uint64_t size() const { return size_; }
@@ -81,7 +103,10 @@ class CsvReader {
   bool readPlain(std::string& field, CsvRow& row);
   void takeLineEnd();
   void skipLine();
+  void start();
 
+  CsvDialect dialect_;
+  std::array<bool, 256> special_{};  // the bytes that end a plain field or may be a fault in it
   int fd_ = -1;
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;
