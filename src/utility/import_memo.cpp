@@ -1,0 +1,87 @@
+#include "utility/import_memo.h"
+
+#include "catalog/memo_text.h"
+
+namespace utility {
+namespace {
+
+constexpr std::size_t Margin = catalog::memo::WrapMargin;
+
+}  // namespace
+
+std::vector<std::string_view> textLines(std::string_view text, std::string_view mark) {
+  std::vector<std::string_view> lines;
+  splitLines(text, mark, lines);
+  return lines;
+}
+
+void splitLines(std::string_view text, std::string_view mark,
+                std::vector<std::string_view>& lines) {
+  lines.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 0;
+    if (text[i] == '\r') {
+      length = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    } else if (text[i] == '\n') {
+      length = 1;
+    } else if (!mark.empty() && text.compare(i, mark.size(), mark) == 0) {
+      length = mark.size();
+    }
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    lines.push_back(text.substr(start, i - start));
+    i += length;
+    start = i;
+  }
+  lines.push_back(text.substr(start));
+}
+
+bool hasLongWord(std::string_view paragraph) {
+  if (paragraph.size() <= Margin) return false;
+  std::size_t word = 0;
+  for (char c : paragraph) {
+    word = c == ' ' ? 0 : word + 1;
+    if (word > Margin) return true;
+  }
+  return false;
+}
+
+std::size_t breakLongWords(std::string& paragraph) {
+  // Most paragraphs have no such word: look before copying.
+  if (!hasLongWord(paragraph)) return 0;
+  std::string out;
+  std::size_t broken = 0;
+  bool breaking = false;  // the word being copied is broken already
+  std::size_t word = 0;
+  for (char c : paragraph) {
+    if (c == ' ') {
+      word = 0;
+      breaking = false;
+    } else if (word == Margin) {
+      out += ' ';
+      word = 0;
+      if (!breaking) ++broken;
+      breaking = true;
+    }
+    if (c != ' ') ++word;
+    out += c;
+  }
+  paragraph = std::move(out);
+  return broken;
+}
+
+bool ImportMemo::toLines(std::vector<std::string>& lines, std::string& problem) const {
+  lines.clear();
+  if (empty()) return true;
+  std::vector<std::string> all = paragraphs;
+  // An empty last paragraph (a line break at the end of the memo column)
+  // would stand between the memo and the column lines.
+  if (!columnLines.empty() && !all.empty() && all.back().empty()) all.pop_back();
+  all.insert(all.end(), columnLines.begin(), columnLines.end());
+  return catalog::memoLinesOf(all, lines, problem);
+}
+
+}  // namespace utility

@@ -1,0 +1,161 @@
+#include "utility/source_row.h"
+
+#include "utility/import_texts.h"
+#include "utility/text_cut.h"
+
+namespace utility {
+namespace {
+
+std::string quotedName(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+bool isBlankText(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+void trimBlanks(std::string& s) {
+  const std::size_t end = s.find_last_not_of(' ');
+  if (end == std::string::npos) {
+    s.clear();
+    return;
+  }
+  s.erase(end + 1);
+  s.erase(0, s.find_first_not_of(' '));
+}
+
+bool holdsYear(EntryColumn c) { return c == EntryColumn::Year || c == EntryColumn::YearPurchased; }
+bool holdsAmount(EntryColumn c) {
+  return c == EntryColumn::Value || c == EntryColumn::Cost || c == EntryColumn::Quantity;
+}
+
+}  // namespace
+
+SourceRowReader::SourceRowReader(const SourcePlan& plan, const std::vector<std::string>& names,
+                                 TextEncoding encoding)
+    : plan_(plan), profile_(sourceProfile(plan.source)), names_(names), encoding_(encoding) {
+  for (std::size_t k = 0; k < names_.size(); ++k) {
+    std::string name = names_[k];
+    trimBlanks(name);
+    names_[k] = name.empty() ? "COLUMN " + std::to_string(k + 1) : name;
+  }
+}
+
+// The lines of the field into lines_; false (with the problem) when one
+// cannot be decoded.
+bool SourceRowReader::decode(std::string_view raw, std::size_t k,
+                             std::vector<std::string>& problems) {
+  splitLines(raw, profile_.lineBreakMark, raw_);
+  if (lines_.size() < raw_.size()) lines_.resize(raw_.size());  // kept, with their room
+  used_ = 0;
+  for (const std::string_view line : raw_) {
+    std::string& text = lines_[used_];
+    if (const std::optional<base::Cp437Miss> miss =
+            fieldToCp437(line, encoding_, Folding::Typographic, text)) {
+      problems.push_back(quotedName(names_[k]) + " " + missText(*miss));
+      return false;
+    }
+    trimBlanks(text);
+    if (used_ > 0 || !text.empty()) ++used_;  // empty lines before the text are not text
+  }
+  while (used_ > 0 && lines_[used_ - 1].empty()) --used_;
+  return used_ > 0;
+}
+
+void SourceRowReader::read(const CsvRow& row, EntryTexts& out, std::vector<std::string>& problems,
+                           std::vector<TextChange>& changes) {
+  for (std::string& t : out.text) t.clear();
+  out.status = static_cast<std::int16_t>(catalog::Status::Saved);
+  out.memoLines.clear();
+  out.secondPageText = false;
+  memo_.clear();
+  for (std::size_t k = 0; k < row.fields.size() && k < plan_.columns.size(); ++k) {
+    if (isBlankText(row.fields[k]) || !decode(row.fields[k], k, problems)) continue;
+    const int c = plan_.columns[k].column;
+    if (c == ColumnPlan::MemoLine) {
+      intoMemo(k, lines_.front(), changes);
+      for (std::size_t i = 1; i < used_; ++i) addParagraph(k, lines_[i], changes);
+      continue;
+    }
+    const auto column = static_cast<EntryColumn>(c);
+    switch (columnInfo(column).place) {
+      case ColumnPlace::EntryNumber:
+        break;  // entries are numbered as they are appended
+      case ColumnPlace::Status:
+        if (const std::optional<std::int16_t> status = statusNamed(lines_.front())) {
+          out.status = *status;
+        } else {
+          problems.push_back(quotedName(names_[k]) + " IS \"" + lines_.front() + "\", NOT " +
+                             std::string(SavedText) + " OR " + std::string(DeletedText));
+        }
+        break;
+      case ColumnPlace::Memo:
+        for (std::size_t i = 0; i < used_; ++i) {
+          memo_.paragraphs.push_back(lines_[i]);
+          if (breakLongWords(memo_.paragraphs.back()) > 0)
+            changes.push_back(
+                {TextChange::Kind::WordBroken, k, lines_[i], memo_.paragraphs.back()});
+        }
+        break;
+      case ColumnPlace::MainRecord:
+      case ColumnPlace::SecondPage:
+        intoField(k, column, out, changes);
+        break;
+    }
+  }
+  std::string problem;
+  if (!memo_.toLines(out.memoLines, problem)) {
+    problems.push_back(problem);
+    out.memoLines.clear();
+  }
+}
+
+// The field's text: its lines joined by blanks, read by what the field holds.
+void SourceRowReader::intoField(std::size_t k, EntryColumn column, EntryTexts& out,
+                                std::vector<TextChange>& changes) {
+  text_ = lines_.front();
+  for (std::size_t i = 1; i < used_; ++i) {
+    text_ += ' ';
+    text_ += lines_[i];
+  }
+  const std::size_t width = columnInfo(column).field.width;
+  std::string& field = out.text[columnSlot(column)];
+  if (columnInfo(column).place == ColumnPlace::SecondPage) out.secondPageText = true;
+  if (holdsYear(column)) {
+    if (const std::optional<std::string_view> year = yearOfDate(text_)) {
+      field = *year;
+      if (field.size() != text_.size()) intoMemo(k, text_, changes);  // the whole date
+      return;
+    }
+  }
+  if (holdsAmount(column)) {
+    if (std::optional<std::string> amount = rewrittenAmount(text_, width)) {
+      changes.push_back({TextChange::Kind::Rewritten, k, text_, *amount});
+      field = std::move(*amount);
+      return;
+    }
+  }
+  const TextCut cut = cutToWidth(text_, width);
+  field = cut.head;
+  if (cut.rest.empty()) return;
+  changes.push_back({TextChange::Kind::Cut, k, text_, field});
+  intoMemo(k, cut.rest, changes);
+}
+
+void SourceRowReader::intoMemo(std::size_t k, std::string_view first,
+                               std::vector<TextChange>& changes) {
+  std::string line = names_[k];
+  line += ": ";
+  line += first;
+  addParagraph(k, std::move(line), changes);
+}
+
+void SourceRowReader::addParagraph(std::size_t k, std::string paragraph,
+                                   std::vector<TextChange>& changes) {
+  memo_.columnLines.push_back(std::move(paragraph));
+  std::string& added = memo_.columnLines.back();
+  if (!hasLongWord(added)) return;
+  std::string before = added;
+  breakLongWords(added);
+  changes.push_back({TextChange::Kind::WordBroken, k, std::move(before), added});
+}
+
+}  // namespace utility
