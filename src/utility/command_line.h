@@ -1,7 +1,9 @@
 // The command line of stamps-utility, for scripts:
 //
 //   stamps-utility [--dir FOLDER] [check | repair | rebuild | index on | index off |
-//                                  export FILE [--deleted] | import FILE | summary [FILE]]
+//                                  export FILE [--deleted] | summary [FILE] |
+//                                  import [--dry-run] [--separator CHAR]
+//                                         [--encoding NAME] FILE]
 //   stamps-utility --help | --version
 //
 // Without a command it shows its menu. A command works on the catalogue that
@@ -11,7 +13,9 @@
 // check) found something or the work failed, 2 for a usage error. FILE is a
 // path of the host (relative to FOLDER once given); a summary goes to
 // standard output, or to FILE: a CSV file when its name ends in ".csv" (any
-// case), else a text file in the catalogue's report form.
+// case), else a text file in the catalogue's report form. An import's dry
+// run prints its report on standard output, and exits 1 (the reason on
+// standard error) when the import would be refused.
 #pragma once
 
 #include <optional>
@@ -43,6 +47,8 @@ struct CommandLine {
   std::string folder;        // empty: the current directory
   std::string file;          // export, import, summary
   bool withDeleted = false;  // export --deleted
+  bool dryRun = false;       // import --dry-run
+  ImportChoices choices{};   // import --separator, --encoding
 };
 
 inline constexpr int ExitAllWell = 0;

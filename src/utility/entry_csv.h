@@ -10,17 +10,20 @@
 // line break, a tab, a letter outside it), a field longer than its width
 // once its trailing blanks are dropped, a status other than SAVED, DELETED
 // or empty, and a memo that does not fit its 20 lines. The memo's line
-// breaks may be CR LF, LF or CR.
+// breaks may be CR LF, LF or CR. A column that is not a field goes into the
+// memo after the memo column's text, as "Column name: text" (import_memo.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/cp437.h"
 #include "utility/csv.h"
 #include "utility/entry_columns.h"
 
@@ -53,7 +56,8 @@ struct EntryTexts {
 
 // The texts of a sound row whose columns `header` matched; a text for each
 // field that cannot be stored goes to `problems`, naming the column as the
-// file's header row does (`fileNames`, code page 437).
+// file's header row does (`fileNames`, code page 437). The texts of the
+// columns not matched go into the memo.
 void entryOfRow(const CsvRow& row, const HeaderMatch& header,
                 const std::vector<std::string>& fileNames, EntryTexts& out,
                 std::vector<std::string>& problems);
@@ -61,5 +65,12 @@ void entryOfRow(const CsvRow& row, const HeaderMatch& header,
 // UTF-8 text in code page 437; false (and `why`: "HOLDS A TAB", ...) when
 // it is not UTF-8 or holds a character the code page lacks.
 bool toCp437(std::string_view utf8, std::string& out, std::string& why);
+// The `why` of such a miss: NotUtf8Text, "HOLDS A TAB, WHICH ...".
+inline constexpr std::string_view NotUtf8Text = "IS NOT UTF-8 TEXT";
+std::string missText(const base::Cp437Miss& miss);
+
+// The status a status column's text names: SAVED (or nothing) or DELETED,
+// in any case, blanks around it aside; nothing for another text.
+std::optional<std::int16_t> statusNamed(std::string_view text);
 
 }  // namespace utility

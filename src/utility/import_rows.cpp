@@ -1,10 +1,13 @@
 #include "utility/import_rows.h"
 
+#include "base/ascii_text.h"
 #include "base/cp437.h"
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "utility/csv.h"
 #include "utility/entry_csv.h"
+#include "utility/import_header.h"
+#include "utility/source_row.h"
 #include "utility/work_error.h"
 
 namespace utility {
@@ -12,48 +15,80 @@ namespace {
 
 constexpr std::size_t MemoBytes = catalog::memo::LineCount * catalog::memo::RecordLength;
 
-struct Header {
-  HeaderMatch match;
-  std::vector<std::string> names;  // the file's column names, code page 437
-};
-
-Header readHeader(CsvReader& reader, const catalog::FieldLabels& labels) {
-  CsvRow row;
-  if (!reader.next(row)) throw WorkError("THE FILE IS EMPTY: IT HAS NO HEADER ROW.");
-  if (!row.fault.empty()) throw WorkError("LINE " + std::to_string(row.line) + ": " + row.fault);
-  Header h{matchHeader(row.fields, labels), {}};
-  if (!h.match.fault.empty())
-    throw WorkError("THE HEADER ROW (LINE " + std::to_string(row.line) +
-                    ") CANNOT BE USED: " + h.match.fault + ".");
-  for (const std::string& f : row.fields) h.names.push_back(base::utf8ToCp437(f));
-  return h;
+// The row's fields are all blank: a spreadsheet's empty row.
+bool isEmptyRow(const CsvRow& row) {
+  if (!row.fault.empty()) return false;
+  for (const std::string& f : row.fields)
+    if (f.find_first_not_of(" \t\r\n") != std::string::npos) return false;
+  return true;
 }
 
-// The problems of one row; `texts` gets its texts.
-void rowProblems(const CsvRow& row, const Header& h, bool secondPage, EntryTexts& texts,
-                 std::vector<std::string>& problems) {
-  problems.clear();
-  if (!row.fault.empty()) {
-    problems.push_back(row.fault);
-    return;
-  }
-  if (row.fields.size() != h.match.columnOf.size()) {
-    problems.push_back("IT HAS " + std::to_string(row.fields.size()) +
-                       " FIELDS; THE HEADER ROW HAS " + std::to_string(h.match.columnOf.size()));
-    return;
-  }
-  entryOfRow(row, h.match, h.names, texts, problems);
+// The line that closes a list: its first field starts with the source's
+// closing words, and nothing else follows.
+bool isClosingLine(const CsvRow& row, std::string_view closing) {
+  if (closing.empty() || !row.fault.empty() || row.fields.empty()) return false;
+  const std::string first = base::upperAscii(base::trimBlanks(row.fields[0]));
+  if (first.rfind(base::upperAscii(closing), 0) != 0) return false;
+  for (std::size_t k = 1; k < row.fields.size(); ++k)
+    if (row.fields[k].find_first_not_of(" \t") != std::string::npos) return false;
+  return true;
+}
+
+// The problems of one row of the catalogue's own export; `texts` gets its texts.
+void ownRowProblems(const CsvRow& row, const HeaderMatch& match,
+                    const std::vector<std::string>& names, bool secondPage, EntryTexts& texts,
+                    std::vector<std::string>& problems) {
+  entryOfRow(row, match, names, texts, problems);
   if (secondPage || !texts.secondPageText) return;
   std::string columns;
   for (std::size_t k = 0; k < row.fields.size(); ++k) {
-    const int c = h.match.columnOf[k];
+    const int c = match.columnOf[k];
     if (c < 0 || columnInfo(static_cast<EntryColumn>(c)).place != ColumnPlace::SecondPage) continue;
     if (texts.text[static_cast<std::size_t>(c)].empty()) continue;
-    columns += (columns.empty() ? "\"" : ", \"") + h.names[k] + "\"";
+    columns += (columns.empty() ? "\"" : ", \"") + names[k] + "\"";
   }
   problems.push_back("THE CATALOG IS AT THE COLLECTOR LEVEL, WITHOUT A SECOND PAGE, BUT " +
                      columns + " HOLD TEXT");
 }
+
+// Checks the rows one by one, by the rules of their source.
+class RowChecker {
+ public:
+  RowChecker(const FileLayout& layout, bool secondPage)
+      : layout_(layout),
+        secondPage_(secondPage),
+        own_(layout.plan.source == SourceKind::OwnExport),
+        names_(layout.names),
+        source_(layout.plan, layout.names, layout.encoding) {
+    for (const ColumnPlan& p : layout.plan.columns) match_.columnOf.push_back(p.column);
+    for (std::size_t k = 0; k < names_.size(); ++k)
+      if (base::trimBlanks(names_[k]).empty()) names_[k] = "COLUMN " + std::to_string(k + 1);
+  }
+
+  void check(const CsvRow& row, EntryTexts& texts, std::vector<std::string>& problems,
+             std::vector<TextChange>& changes) {
+    problems.clear();
+    changes.clear();
+    if (!row.fault.empty()) {
+      problems.push_back(row.fault);
+    } else if (row.fields.size() != layout_.plan.columns.size()) {
+      problems.push_back("IT HAS " + std::to_string(row.fields.size()) +
+                         " FIELDS; THE HEADER ROW HAS " +
+                         std::to_string(layout_.plan.columns.size()));
+    } else if (own_) {
+      ownRowProblems(row, match_, names_, secondPage_, texts, problems);
+    } else {
+      source_.read(row, texts, problems, changes);
+    }
+  }
+
+ private:
+  const FileLayout& layout_;
+  bool secondPage_, own_;
+  HeaderMatch match_;
+  std::vector<std::string> names_;
+  SourceRowReader source_;
+};
 
 std::string joined(const std::vector<std::string>& parts) {
   std::string out;
@@ -107,38 +142,54 @@ bool CheckedEntry::readFrom(SpillFile& spill, bool secondPage) {
 }
 
 CheckedRows checkRows(const std::filesystem::path& file, const catalog::FieldLabels& labels,
-                      bool secondPage, std::size_t listed, const std::filesystem::path& spillFolder,
+                      bool secondPage, std::size_t listed, const ImportChoices& choices,
+                      const std::optional<std::filesystem::path>& spillFolder,
                       const Progress& progress) {
   CsvReader reader(file);
-  const Header header = readHeader(reader, labels);
   CheckedRows out;
-  out.unknownColumns = header.match.unknown;
-  out.entries = std::make_unique<SpillFile>(spillFolder);
+  readHeader(reader, labels, secondPage, choices, out.layout);
+  out.unknownColumns = memoColumnNotes(out.layout);
+  if (spillFolder) out.entries = std::make_unique<SpillFile>(*spillFolder);
+  const std::string_view closing = sourceProfile(out.layout.plan.source).closingLine;
+  RowChecker checker(out.layout, secondPage);
   ProgressStep step{Phase::CheckingFile, 0, reader.size(), 0, -1};
   tell(progress, step);
   CsvRow row;
   EntryTexts texts;
   CheckedEntry entry;
   std::vector<std::string> problems;
+  std::vector<TextChange> changes;
+  std::uint64_t read = 0;
   while (reader.next(row)) {
-    ++out.rows;
-    rowProblems(row, header, secondPage, texts, problems);
-    if (!problems.empty()) {
-      if (out.failing++ < listed)
-        out.failures.push_back("LINE " + std::to_string(row.line) + ": " + joined(problems));
-      out.entries.reset();  // nothing will be written
-    } else {
-      if (!texts.memoLines.empty()) ++out.memos;
-      if (texts.status == static_cast<std::int16_t>(catalog::Status::Deleted)) ++out.deleted;
-      if (out.entries) {
-        entryOf(texts, secondPage, entry);
-        entry.writeTo(*out.entries);
-      }
-    }
-    if (out.rows % ReportEvery == 0) {
+    if (++read % ReportEvery == 0) {
       step.done = reader.bytesRead();
       step.entry = static_cast<std::uint32_t>(row.line);
       tell(progress, step);
+    }
+    if (isClosingLine(row, closing)) {
+      out.layout.closingLine = row.line;
+      continue;
+    }
+    if (isEmptyRow(row)) {
+      ++out.tally.emptyRows;
+      continue;
+    }
+    ++out.rows;
+    checker.check(row, texts, problems, changes);
+    if (!problems.empty()) {
+      if (out.failing++ < listed)
+        out.failures.push_back("LINE " + std::to_string(row.line) + ": " + joined(problems));
+      for (const std::string& p : problems)
+        if (p.find(NotUtf8Text) != std::string::npos) out.failingNotUtf8 = true;
+      out.entries.reset();  // nothing will be written
+      continue;
+    }
+    if (!texts.memoLines.empty()) ++out.memos;
+    if (texts.status == static_cast<std::int16_t>(catalog::Status::Deleted)) ++out.deleted;
+    out.tally.add(row.line, changes);
+    if (out.entries) {
+      entryOf(texts, secondPage, entry);
+      entry.writeTo(*out.entries);
     }
   }
   step.done = reader.size();

@@ -174,7 +174,7 @@ TEST(UtilityCommandLine, ExportImportAndSummary) {
       << summary.out;
   EXPECT_EQ(utility(other.path().string(), "summary sum.csv").status, 0);
   EXPECT_TRUE(std::filesystem::exists(other.path() / "sum.csv"));
-  std::ofstream(other.path() / "bad.csv") << "COUNTRY\nA COUNTRY FAR TOO LONG\n";
+  std::ofstream(other.path() / "bad.csv") << "ENTRY,STATUS,COUNTRY\n1,,A COUNTRY FAR TOO LONG\n";
   Result refused = utility(other.path().string(), "import bad.csv");
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "");

@@ -83,7 +83,7 @@ TEST(CommandLine, ExportAndImportSayHowTheyWentWithTheExitStatus) {
       << out.str();
   EXPECT_EQ(err.str(), "");
   // A refusal: its rows go to standard error with the reason.
-  writeFile(u.dir() / "bad.csv", "COUNTRY\r\nMUCH TOO LONG A COUNTRY\r\n");
+  writeFile(u.dir() / "bad.csv", "ENTRY,STATUS,COUNTRY\r\n1,,MUCH TOO LONG A COUNTRY\r\n");
   out.str("");
   EXPECT_EQ(utility::runCommand({Command::Import, {}, (u.dir() / "bad.csv").string(), false}, u.fs,
                                 u.options, out, err),

@@ -173,19 +173,19 @@ TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
   UtilityCatalogue u;
   u.makeBase();
   const std::string rows =
-      "CATALOG #,COUNTRY,DESCRIPTION,YEAR,STATUS,MEMO,NOTES\r\n"
-      "OK1,FRANCE,FINE,1900,,,extra\r\n"           // 2
-      "OK2,GREAT BRITAIN XX,TOO LONG,1901,,,\r\n"  // 3
-      "OK3,EURO,\xE2\x82\xAC 5,1902,,,\r\n"        // 4
-      "OK4,BAD\"QUOTE,X,1903,,,\r\n"               // 5
-      "OK5,SHORT,ROW\r\n"                          // 6
-      "OK6,X,Y,1904,LOST,,\r\n"                    // 7
-      "OK7,X,\"TWO\r\nLINES\",1905,,,\r\n"         // 8-9
-      "CATALOG9X,X,Y,19\t06,,,\r\n"                // 10
-      "OK9,X,Y,1907,,\"" +
+      "ENTRY,CATALOG #,COUNTRY,DESCRIPTION,YEAR,STATUS,MEMO,NOTES\r\n"
+      "1,OK1,FRANCE,FINE,1900,,,extra\r\n"           // 2
+      "2,OK2,GREAT BRITAIN XX,TOO LONG,1901,,,\r\n"  // 3
+      "3,OK3,EURO,\xE2\x82\xAC 5,1902,,,\r\n"        // 4
+      "4,OK4,BAD\"QUOTE,X,1903,,,\r\n"               // 5
+      "5,OK5,SHORT,ROW\r\n"                          // 6
+      "6,OK6,X,Y,1904,LOST,,\r\n"                    // 7
+      "7,OK7,X,\"TWO\r\nLINES\",1905,,,\r\n"         // 8-9
+      "8,CATALOG9X,X,Y,19\t06,,,\r\n"                // 10
+      "9,OK9,X,Y,1907,,\"" +
       std::string(70, 'W') +
-      "\",\r\n"                                                        // 11
-      "OK10,FULLWIDTHCOUNTR,Y,190801,,\"MEMO\nWITH\r\nBREAKS\",\r\n";  // 12
+      "\",\r\n"                                                           // 11
+      "10,OK10,FULLWIDTHCOUNTR,Y,190801,,\"MEMO\nWITH\r\nBREAKS\",\r\n";  // 12
   writeFile(u.dir() / "IN.CSV", rows);
   const auto before = filesIn(u.dir());
   utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
@@ -193,11 +193,11 @@ TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
   EXPECT_EQ(r.message, "NOTHING WAS IMPORTED: 8 OF 10 ROWS CANNOT BE STORED.");
   EXPECT_EQ(joined(r.report),
             "IMPORT OF IN.CSV INTO CATALOG STAMPS\n"
-            "COLUMN 7 \"NOTES\" IS NOT A FIELD OF THE CATALOG; IT IS NOT IMPORTED.\n"
+            "COLUMN 8 \"NOTES\" IS NOT A FIELD OF THE CATALOG; ITS TEXTS GO INTO THE MEMO.\n"
             "LINE 3: \"COUNTRY\" HAS 16 CHARACTERS; THE FIELD HOLDS 15\n"
             "LINE 4: \"DESCRIPTION\" HOLDS THE CHARACTER U+20AC, WHICH CODE PAGE 437 CANNOT HOLD\n"
             "LINE 5: A QUOTE INSIDE A FIELD THAT DOES NOT START WITH ONE\n"
-            "LINE 6: IT HAS 3 FIELDS; THE HEADER ROW HAS 7\n"
+            "LINE 6: IT HAS 4 FIELDS; THE HEADER ROW HAS 8\n"
             "LINE 7: \"STATUS\" IS \"LOST\", NOT SAVED OR DELETED\n"
             "LINE 8: \"DESCRIPTION\" HOLDS A LINE BREAK, WHICH CODE PAGE 437 CANNOT HOLD\n"
             "LINE 10: \"CATALOG #\" HAS 9 CHARACTERS; THE FIELD HOLDS 8; \"YEAR\" HOLDS A TAB, "
@@ -242,7 +242,8 @@ TEST(CsvImport, StopsOnlyBeforeItWrites) {
 TEST(CsvImport, ListsTheFirstFailingRowsAndCountsTheRest) {
   UtilityCatalogue u;
   u.options.findingsListed = 2;
-  writeFile(u.dir() / "IN.CSV", "YEAR\r\n1234567\r\n1234567\r\n1900\r\n1234567\r\n");
+  writeFile(u.dir() / "IN.CSV",
+            "ENTRY,STATUS,YEAR\r\n,,1234567\r\n,,1234567\r\n,,1900\r\n,,1234567\r\n");
   utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   EXPECT_EQ(joined(r.report),
             "IMPORT OF IN.CSV INTO CATALOG STAMPS\n"
@@ -267,12 +268,13 @@ TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {
       {"\r\n\r\n", Outcome::Failed,
        "NOTHING WAS IMPORTED: THE FILE IS EMPTY: IT HAS NO HEADER ROW."},
       {"COUNTRY,VALUE\r\n", Outcome::Done, "THE FILE HOLDS NO ENTRIES: NOTHING WAS IMPORTED."},
-      {"NAME,PRICE\r\nA,1\r\n", Outcome::Failed,
+      {"SHADE,PERFIN\r\nA,1\r\n", Outcome::Failed,
        "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: NO COLUMN OF ITS HEADER ROW "
-       "NAMES A FIELD OF THE CATALOG."},
-      {"COUNTRY, country \r\nA,B\r\n", Outcome::Failed,
-       "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: COLUMN 2 \" country \" NAMES "
-       "THE SAME FIELD AS COLUMN 1."},
+       "NAMES A FIELD OF THE CATALOG (ITS FIELDS READ AS SEPARATED BY COMMA; --separator CHOOSES "
+       "ANOTHER)."},
+      {"ENTRY,STATUS,COUNTRY, country \r\n,,A,B\r\n", Outcome::Failed,
+       "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: COLUMN 4 \" country \" NAMES "
+       "THE SAME FIELD AS COLUMN 3."},
       {"\"COUNTRY\r\n", Outcome::Failed,
        "NOTHING WAS IMPORTED: LINE 1: A QUOTED FIELD FROM LINE 1 IS NOT CLOSED BEFORE THE END OF "
        "THE FILE"},
@@ -294,7 +296,7 @@ TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {
 TEST(CsvImport, TheCollectorLevelRefusesSecondPageText) {
   UtilityCatalogue u;
   testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
-  writeFile(u.dir() / "IN.CSV", "CATALOG #,COST,Sold\r\nA,,\r\nB,1.00,YES\r\n");
+  writeFile(u.dir() / "IN.CSV", "ENTRY,STATUS,CATALOG #,COST,Sold\r\n,,A,,\r\n,,B,1.00,YES\r\n");
   utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   EXPECT_EQ(r.outcome, Outcome::Failed);
   EXPECT_EQ(r.report[1],
