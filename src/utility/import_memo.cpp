@@ -1,5 +1,6 @@
 #include "utility/import_memo.h"
 
+#include "catalog/memo_block.h"
 #include "catalog/memo_text.h"
 
 namespace utility {
@@ -73,15 +74,54 @@ std::size_t breakLongWords(std::string& paragraph) {
   return broken;
 }
 
-bool ImportMemo::toLines(std::vector<std::string>& lines, std::string& problem) const {
-  lines.clear();
-  if (empty()) return true;
+namespace {
+
+// The memo column's paragraphs, then `columnLines`.
+std::vector<std::string> allParagraphs(const std::vector<std::string>& paragraphs,
+                                       const std::vector<std::string>& columnLines) {
   std::vector<std::string> all = paragraphs;
   // An empty last paragraph (a line break at the end of the memo column)
   // would stand between the memo and the column lines.
   if (!columnLines.empty() && !all.empty() && all.back().empty()) all.pop_back();
   all.insert(all.end(), columnLines.begin(), columnLines.end());
-  return catalog::memoLinesOf(all, lines, problem);
+  return all;
+}
+
+// Column lines joined, "; " between them, as long as they fit one line.
+std::vector<std::string> joinedLines(const std::vector<std::string>& columnLines) {
+  constexpr std::string_view Between = "; ";
+  std::vector<std::string> out;
+  bool open = false;  // the last line of `out` may take more
+  for (const std::string& line : columnLines) {
+    if (open && out.back().size() + Between.size() + line.size() <= Margin) {
+      out.back() += Between;
+      out.back() += line;
+      continue;
+    }
+    out.push_back(line);
+    open = line.size() <= Margin;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ImportMemo::toLines(std::vector<std::string>& lines, std::string& problem) const {
+  lines.clear();
+  if (empty()) return true;
+  return catalog::memoLinesOf(allParagraphs(paragraphs, columnLines), lines, problem);
+}
+
+bool ImportMemo::toLinesJoining(std::vector<std::string>& lines, std::string& problem,
+                                std::size_t& joinedFrom) const {
+  joinedFrom = 0;
+  if (toLines(lines, problem)) return true;
+  const std::size_t apart = lines.size();
+  if (apart <= static_cast<std::size_t>(catalog::memo::LineCount)) return false;  // not the count
+  if (!catalog::memoLinesOf(allParagraphs(paragraphs, joinedLines(columnLines)), lines, problem))
+    return false;
+  joinedFrom = apart;
+  return true;
 }
 
 }  // namespace utility

@@ -8,7 +8,10 @@
 // The catalogue's own export goes in by its rules: a word longer than a
 // memo line cannot be stored. Other sources' texts are not refused for
 // that: such a word (a long link) is broken into pieces that fit a line,
-// each piece a word of its own.
+// each piece a word of its own. And where their column lines would pass the
+// memo's 20 lines (exports such as Colnect's have some thirty columns
+// without a field, most of them short), the short ones are joined on
+// shared lines, "; " between them, before the row is refused.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +45,10 @@ struct ImportMemo {
   // The memo lines into `lines` (none for no text); false with `problem`
   // when they do not fit a memo.
   bool toLines(std::vector<std::string>& lines, std::string& problem) const;
+  // The same, joining column lines when they would not fit apart;
+  // `joinedFrom` is then the number of lines they needed apart, else 0.
+  bool toLinesJoining(std::vector<std::string>& lines, std::string& problem,
+                      std::size_t& joinedFrom) const;
 };
 
 }  // namespace utility

@@ -7,8 +7,6 @@
 namespace utility {
 namespace {
 
-std::string rowsText(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " ROW" : " ROWS"); }
-
 bool isProgram(SourceKind s) { return s != SourceKind::OwnExport && s != SourceKind::Spreadsheet; }
 
 std::string sourceLine(const FileLayout& layout) {
@@ -50,15 +48,24 @@ std::vector<std::string> planLines(const CheckedRows& rows, const catalog::Field
     lines.push_back("  " + std::to_string(k + 1) + " \"" + name + "\" -> " +
                     columnTarget(layout.plan.columns[k], labels));
   }
-  const std::uint64_t sound = rows.rows - rows.failing;
-  lines.push_back("ROWS TO IMPORT: " + std::to_string(rows.failing > 0 ? 0 : sound) + " OF " +
-                  rowsText(rows.rows) + ".");
+  std::size_t secondPage = 0;
+  for (const ColumnPlan& p : layout.plan.columns) secondPage += p.noSecondPage ? 1 : 0;
+  if (secondPage > 0)
+    lines.push_back("THE CATALOG IS AT THE COLLECTOR LEVEL: THE TEXTS OF " +
+                    std::to_string(secondPage) + (secondPage == 1 ? " COLUMN" : " COLUMNS") +
+                    " FOR FIELDS OF THE SECOND PAGE GO INTO THE MEMO. AT THE ADVANCED LEVEL "
+                    "(MAIN MENU, ITEM 6) THEY WOULD FILL THEIR FIELDS.");
+  if (rows.failing == 0)
+    lines.push_back("ROWS TO IMPORT: " + std::to_string(rows.rows) + ".");
+  else
+    lines.push_back("ROWS READ: " + std::to_string(rows.rows) + "; AS " +
+                    std::to_string(rows.failing) + " CANNOT BE STORED, NONE IS IMPORTED.");
   if (layout.closingLine > 0)
     lines.push_back("LINE " + std::to_string(layout.closingLine) +
                     " CLOSES THE LIST; IT IS NOT AN ENTRY.");
   for (const std::string& l : rows.tally.lines(layout.names)) lines.push_back(l);
   if (rows.failing > 0) {
-    lines.push_back("ROWS THAT CANNOT BE STORED: " + std::to_string(rows.failing) + ".");
+    lines.push_back("ROWS THAT CANNOT BE STORED:");
     for (const std::string& f : rows.failures) lines.push_back("  " + f);
     const std::uint64_t more = rows.failing - rows.failures.size();
     if (more > 0) lines.push_back("  AND " + std::to_string(more) + " MORE.");

@@ -390,6 +390,7 @@ SourcePlan planColumns(const std::vector<std::string>& header, SourceKind source
     if (info.place == ColumnPlace::SecondPage && !secondPage) {
       p.note = base::trimBlanks(own[slot]) +
                " IS ON THE SECOND PAGE, WHICH THE COLLECTOR LEVEL DOES NOT HAVE";
+      p.noSecondPage = true;
     } else if (takenBy[slot] >= 0) {
       p.note =
           base::trimBlanks(own[slot]) + " COMES FROM COLUMN " + std::to_string(takenBy[slot] + 1);

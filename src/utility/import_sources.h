@@ -62,8 +62,9 @@ SourceKind recogniseSource(const std::vector<std::string>& header,
 
 // Where one column's texts go.
 struct ColumnPlan {
-  int column = MemoLine;  // the EntryColumn it fills, or MemoLine
-  std::string note;       // why it goes into the memo, for reports (code page 437)
+  int column = MemoLine;      // the EntryColumn it fills, or MemoLine
+  std::string note;           // why it goes into the memo, for reports (code page 437)
+  bool noSecondPage = false;  // its field is on the second page, which the level lacks
 
   static constexpr int MemoLine = -1;  // into the memo, as "Column name: text"
 };

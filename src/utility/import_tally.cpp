@@ -12,19 +12,18 @@ std::string nameOf(const std::vector<std::string>& names, std::size_t column) {
                                                          : "COLUMN " + std::to_string(column + 1);
 }
 
-std::string heading(Kind kind, std::uint64_t n) {
-  const std::string count = std::to_string(n);
+std::string heading(Kind kind) {
   switch (kind) {
     case Kind::Cut:
-      return count + (n == 1 ? " TEXT WAS" : " TEXTS WERE") +
-             " CUT TO FIT THEIR FIELDS, THE REST GOING INTO THE MEMO";
+      return "TEXTS CUT TO FIT THEIR FIELDS, THE REST GOING INTO THE MEMO";
     case Kind::Rewritten:
-      return count + (n == 1 ? " AMOUNT IS" : " AMOUNTS ARE") +
-             " STORED IN THE FORM THE CATALOG READS AS THEIR NUMBER";
+      return "AMOUNTS STORED IN THE FORM THE CATALOG READS AS THEIR NUMBER";
     case Kind::WordBroken:
-      return count + (n == 1 ? " WORD" : " WORDS") + " LONGER THAN A MEMO LINE BROKEN OVER LINES";
+      return "WORDS TOO LONG FOR A MEMO LINE, BROKEN OVER LINES";
+    case Kind::LinesJoined:
+      return "MEMOS WHOSE COLUMN LINES ARE JOINED, \"; \" BETWEEN THEM, TO FIT 20 LINES";
   }
-  return count;
+  return "";
 }
 
 std::string example(Kind kind, std::uint64_t line, const TextChange& c,
@@ -38,6 +37,8 @@ std::string example(Kind kind, std::uint64_t line, const TextChange& c,
       return where + " " + quoted(c.before) + " AS " + quoted(c.after);
     case Kind::WordBroken:
       return where;
+    case Kind::LinesJoined:
+      return "  LINE " + std::to_string(line) + ": " + c.before + " LINES JOINED INTO " + c.after;
   }
   return where;
 }
@@ -55,16 +56,17 @@ void ImportTally::add(std::uint64_t line, const std::vector<TextChange>& changes
 
 std::vector<std::string> ImportTally::lines(const std::vector<std::string>& names) const {
   std::vector<std::string> out;
-  if (emptyRows > 0)
-    out.push_back(std::to_string(emptyRows) +
-                  (emptyRows == 1 ? " EMPTY ROW IS" : " EMPTY ROWS ARE") + " PASSED OVER.");
-  for (Kind kind : {Kind::Cut, Kind::Rewritten, Kind::WordBroken}) {
+  if (emptyRows > 0) out.push_back("EMPTY ROWS PASSED OVER: " + std::to_string(emptyRows) + ".");
+  for (Kind kind : {Kind::Cut, Kind::Rewritten, Kind::WordBroken, Kind::LinesJoined}) {
     const std::size_t s = slot(kind);
     if (totals_[s] == 0) continue;
     std::string columns;
-    for (const auto& [column, n] : byColumn_[s])
+    for (const auto& [column, n] : byColumn_[s]) {
+      if (column == TextChange::WholeRow) continue;
       columns += (columns.empty() ? "" : ", ") + nameOf(names, column) + " " + std::to_string(n);
-    out.push_back(heading(kind, totals_[s]) + " (" + columns + "):");
+    }
+    out.push_back(heading(kind) + ": " + std::to_string(totals_[s]) +
+                  (columns.empty() ? "" : " (" + columns + ")") + ".");
     for (const auto& [line, c] : examples_[s]) out.push_back(example(kind, line, c, names));
   }
   return out;

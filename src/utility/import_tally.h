@@ -1,7 +1,8 @@
 // What an import did to the texts of a file besides storing them: the
 // empty rows it passed over, the texts it cut to fit their fields (the rest
 // going into the memo), the amounts it wrote in the form the catalogue
-// reads, and the words too long for a memo line that it broke. Counted for
+// reads, the words too long for a memo line that it broke, and the memos
+// whose column lines it joined to fit 20 lines. Counted for
 // the rows it imports, with the first few of each kind as examples, for the
 // report of the import and of its dry run.
 #pragma once
@@ -15,11 +16,15 @@
 namespace utility {
 
 struct TextChange {
-  enum class Kind { Cut, Rewritten, WordBroken };
+  enum class Kind { Cut, Rewritten, WordBroken, LinesJoined };
   Kind kind;
-  std::size_t column;  // the file's column
-  std::string before;  // the text as the file has it (code page 437)
-  std::string after;   // as it is stored (a cut: the part in the field)
+  std::size_t column;  // the file's column (LinesJoined: WholeRow)
+  std::string before;  // the text as the file has it (code page 437); LinesJoined: the
+                       // number of memo lines needed apart
+  std::string after;   // as it is stored (a cut: the part in the field); LinesJoined: the
+                       // number of memo lines joined
+
+  static constexpr std::size_t WholeRow = static_cast<std::size_t>(-1);
 };
 
 class ImportTally {
@@ -38,9 +43,10 @@ class ImportTally {
 
  private:
   static std::size_t slot(TextChange::Kind k) { return static_cast<std::size_t>(k); }
-  std::array<std::uint64_t, 3> totals_{};
-  std::array<std::map<std::size_t, std::uint64_t>, 3> byColumn_;
-  std::array<std::vector<std::pair<std::uint64_t, TextChange>>, 3> examples_;
+  static constexpr std::size_t Kinds = 4;
+  std::array<std::uint64_t, Kinds> totals_{};
+  std::array<std::map<std::size_t, std::uint64_t>, Kinds> byColumn_;
+  std::array<std::vector<std::pair<std::uint64_t, TextChange>>, Kinds> examples_;
 };
 
 }  // namespace utility

@@ -102,9 +102,13 @@ void SourceRowReader::read(const CsvRow& row, EntryTexts& out, std::vector<std::
     }
   }
   std::string problem;
-  if (!memo_.toLines(out.memoLines, problem)) {
+  std::size_t apart = 0;
+  if (!memo_.toLinesJoining(out.memoLines, problem, apart)) {
     problems.push_back(problem);
     out.memoLines.clear();
+  } else if (apart > 0) {
+    changes.push_back({TextChange::Kind::LinesJoined, TextChange::WholeRow, std::to_string(apart),
+                       std::to_string(out.memoLines.size())});
   }
 }
 

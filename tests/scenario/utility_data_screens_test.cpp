@@ -72,7 +72,7 @@ TEST(UtilityImport, ShowsTheDryRunAsksThenShowsWhatItWrote) {
   EXPECT_EQ(rowOf(dry, 5), "SEPARATOR: COMMA. CHARACTER SET: UTF-8.");
   EXPECT_EQ(rowOf(dry, 7), "  1 \"CATALOG #\" -> CATALOG #");
   EXPECT_EQ(rowOf(dry, 9), "  3 \"Colour\" -> MEMO");
-  EXPECT_EQ(rowOf(dry, 10), "ROWS TO IMPORT: 2 OF 2 ROWS.");
+  EXPECT_EQ(rowOf(dry, 10), "ROWS TO IMPORT: 2.");
   EXPECT_EQ(rowOf(dry, 11), "2 ENTRIES CAN BE IMPORTED.");
   EXPECT_EQ(rowOf(dry, 24).substr(0, 23), "IMPORT 2 ENTRIES? (Y/N)");
   EXPECT_EQ(rowOf(dry, 25).substr(29, 14), " F3 - CHARSET ");
@@ -108,7 +108,8 @@ TEST(UtilityImport, ARefusedFileShowsEveryRowThatStopsItAndWritesNothing) {
   ASSERT_EQ(p.snapshots.size(), 2u);
   const std::string& dry = p.snapshots[0];
   EXPECT_EQ(rowOf(dry, 4), "SOURCE: THIS CATALOG'S OWN EXPORT. HEADER ROW ON LINE 1.");
-  EXPECT_EQ(rowOf(dry, 11), "ROWS THAT CANNOT BE STORED: 1.");
+  EXPECT_EQ(rowOf(dry, 10), "ROWS READ: 2; AS 1 CANNOT BE STORED, NONE IS IMPORTED.");
+  EXPECT_EQ(rowOf(dry, 11), "ROWS THAT CANNOT BE STORED:");
   EXPECT_EQ(rowOf(dry, 12), "  LINE 3: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15");
   EXPECT_EQ(rowOf(dry, 13), "NOTHING CAN BE IMPORTED: 1 OF 2 ROWS CANNOT BE STORED.");
   EXPECT_EQ(rowOf(dry, 24).substr(0, 24), "NOTHING CAN BE IMPORTED.");
