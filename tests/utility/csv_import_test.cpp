@@ -305,6 +305,51 @@ TEST(CsvImport, TheCollectorLevelRefusesSecondPageText) {
   EXPECT_FALSE(std::filesystem::exists(u.dir() / "STAMPS.DA2"));
 }
 
+// The same texts under the export's own header row keep its rules (as they
+// stand; too wide refused), and under a spreadsheet's are made to fit
+// (blanks around them dropped, amounts rewritten, long texts cut).
+TEST(CsvImport, TheOwnExportKeepsItsRulesAndOtherFilesAreMadeToFit) {
+  UtilityCatalogue own, sheet;
+  writeFile(own.dir() / "IN.CSV", "ENTRY,STATUS,CATALOG #,VALUE,COUNTRY\r\n1,SAVED," +
+                                      std::string(" 7,\"12,50\",FIFTEEN LETTERS\r\n"));
+  ASSERT_EQ(utility::importEntries(own.fs, own.dir() / "IN.CSV", own.options).outcome,
+            Outcome::Done);
+  EXPECT_EQ(testing_support::field(own.main(1), catalog::mainfield::catalogNumber), " 7      ");
+  EXPECT_EQ(testing_support::field(own.main(1), catalog::mainfield::value), "12,50   ");
+  writeFile(own.dir() / "IN.CSV", "ENTRY,STATUS,COUNTRY\r\n1,SAVED,A COUNTRY FAR TOO LONG\r\n");
+  EXPECT_EQ(utility::importEntries(own.fs, own.dir() / "IN.CSV", own.options).outcome,
+            Outcome::Failed);
+
+  writeFile(sheet.dir() / "IN.CSV",
+            "CATALOG #,VALUE,COUNTRY\r\n 7,\"12,50\",A COUNTRY FAR TOO LONG\r\n");
+  ASSERT_EQ(utility::importEntries(sheet.fs, sheet.dir() / "IN.CSV", sheet.options).outcome,
+            Outcome::Done);
+  EXPECT_EQ(testing_support::field(sheet.main(1), catalog::mainfield::catalogNumber), "7       ");
+  EXPECT_EQ(testing_support::field(sheet.main(1), catalog::mainfield::value), "12.50   ");
+  EXPECT_EQ(testing_support::field(sheet.main(1), catalog::mainfield::country), "A COUNTRY FAR  ");
+  EXPECT_EQ(sheet.view(1).memo.front(), "COUNTRY: TOO LONG");
+}
+
+// A column the export does not write goes into the memo, after the memo's
+// own paragraphs, from the export's own files too.
+TEST(CsvImport, AColumnWithoutAFieldGoesIntoTheMemoAfterItsParagraphs) {
+  UtilityCatalogue u;
+  writeFile(u.dir() / "IN.CSV",
+            "ENTRY,STATUS,COUNTRY,MEMO,NOTES,\r\n"
+            "1,SAVED,PERU,\"FIRST\nSECOND\",\"a note\non two lines\",unnamed\r\n"
+            "2,SAVED,CHILE,,,\r\n");
+  const utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  ASSERT_EQ(r.outcome, Outcome::Done) << r.message << joined(r.report);
+  EXPECT_EQ(r.report[1],
+            "COLUMN 5 \"NOTES\" IS NOT A FIELD OF THE CATALOG; ITS TEXTS GO INTO THE MEMO.");
+  EXPECT_EQ(r.report[2], "COLUMN 6 HAS NO NAME; ITS TEXTS GO INTO THE MEMO.");
+  std::vector<std::string> memo = {"FIRST\xFF", "SECOND\xFF", "NOTES: a note\xFF",
+                                   "on two lines\xFF", "COLUMN 6: unnamed"};
+  memo.resize(20);
+  EXPECT_EQ(u.view(1).memo, memo);
+  EXPECT_TRUE(u.view(2).memo.empty());
+}
+
 TEST(CsvImport, IsRefusedWhileTheCatalogueProgramHasTheCatalogueOpen) {
   UtilityCatalogue u;
   testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
