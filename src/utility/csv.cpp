@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
 
+// The bytes that end a run of a quoted field's text.
+constexpr std::array<bool, 256> QuotedSpecial = [] {
+  std::array<bool, 256> t{};
+  for (char c : {'"', '\r', '\n'}) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
+
 }  // namespace
 
 bool mustQuote(std::string_view field) {
@@ -123,20 +130,36 @@ void CsvReader::skipLine() {
 bool CsvReader::readQuoted(std::string& field, CsvRow& row) {
   const std::uint64_t startLine = line_;
   while (true) {
-    const int c = peek();
-    if (c < 0) {
-      row.fault = "A QUOTED FIELD FROM LINE " + std::to_string(startLine) +
-                  " IS NOT CLOSED BEFORE THE END OF THE FILE";
-      return false;
+    // The bytes up to the next quote or line break, in one go, eight at a
+    // time while none is among them.
+    std::size_t stop = at_;
+    while (stop + 8 <= end_) {
+      const std::uint64_t w = base::scan::word(buffer_.data() + stop);
+      if (base::scan::hasByte(w, '"') || base::scan::hasByte(w, '\n') ||
+          base::scan::hasByte(w, '\r'))
+        break;
+      stop += 8;
     }
-    take();
-    if (c == '"') {
-      if (peek() != '"') break;
+    while (stop < end_ && !QuotedSpecial[static_cast<unsigned char>(buffer_[stop])]) ++stop;
+    field.append(buffer_.data() + at_, stop - at_);
+    at_ = stop;
+    if (at_ == end_) {
+      if (!refill()) {
+        row.fault = "A QUOTED FIELD FROM LINE " + std::to_string(startLine) +
+                    " IS NOT CLOSED BEFORE THE END OF THE FILE";
+        return false;
+      }
+    } else {
+      const char c = buffer_[at_];
       take();
-    } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
-      ++line_;
+      if (c == '"') {
+        if (peek() != '"') break;
+        take();
+      } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
+        ++line_;
+      }
+      field += c;
     }
-    field += static_cast<char>(c);
     if (field.size() > MaxFieldBytes) {
       row.fault = "A QUOTED FIELD FROM LINE " + std::to_string(startLine) +
                   " RUNS ON FOR MORE THAN " + std::to_string(MaxFieldBytes / 1024) +
@@ -207,12 +230,73 @@ void CsvReader::skipLines(std::uint64_t count) {
   for (std::uint64_t i = 0; i < count && peek() >= 0; ++i) skipLine();
 }
 
+// Most rows lie whole in the buffer and hold no line break inside a field:
+// such a row is read here in one go, without the checks the byte-by-byte
+// reading makes. Anything else (the buffer's end, a line break or a fault
+// inside the row, a field of MaxFieldBytes) leaves the row untouched (false)
+// to that reading.
+bool CsvReader::fastRow(CsvRow& row) {
+  const char* p = buffer_.data() + at_;
+  const char* const end = buffer_.data() + end_;
+  const char separator = dialect_.separator;
+  const bool quotes = dialect_.quoting != CsvQuoting::None;
+  const bool strict = dialect_.quoting == CsvQuoting::Strict;
+  std::size_t count = 0;
+  while (true) {
+    if (count == row.fields.size()) row.fields.emplace_back();
+    std::string& field = row.fields[count++];
+    field.clear();
+    if (p < end && *p == '"' && quotes) {
+      ++p;
+      while (true) {
+        const char* q = p;
+        while (q < end && *q != '"' && *q != '\r' && *q != '\n') ++q;
+        if (q + 1 >= end || *q != '"') return false;  // a line break, or the buffer's end
+        field.append(p, static_cast<std::size_t>(q - p));
+        p = q + 1;
+        if (*p != '"') break;
+        field += '"';  // a doubled quote
+        ++p;
+      }
+      if (*p != separator && *p != '\r' && *p != '\n') return false;  // text after it
+    } else {
+      const char* q = p;
+      while (q < end && *q != separator && *q != '\r' && *q != '\n' && !(quotes && *q == '"')) ++q;
+      while (q < end && *q == '"' && !strict) {  // a quote inside is a character
+        ++q;
+        while (q < end && *q != separator && *q != '\r' && *q != '\n' && *q != '"') ++q;
+      }
+      if (q >= end || *q == '"') return false;
+      field.append(p, static_cast<std::size_t>(q - p));
+      p = q;
+    }
+    if (field.size() > MaxFieldBytes) return false;
+    if (*p == separator) {
+      ++p;
+      continue;
+    }
+    // The row's end: CR LF, LF, or CR alone (which needs the next byte seen).
+    if (*p == '\r') {
+      if (p + 1 >= end) return false;
+      p += p[1] == '\n' ? 2 : 1;
+    } else {
+      ++p;
+    }
+    break;
+  }
+  row.fields.resize(count);
+  at_ = static_cast<std::size_t>(p - buffer_.data());
+  ++line_;
+  return true;
+}
+
 bool CsvReader::next(CsvRow& row) {
   start();
   while (peek() == '\r' || peek() == '\n') takeLineEnd();  // empty lines
   if (peek() < 0) return false;
   row.line = line_;
   row.fault.clear();
+  if (fastRow(row)) return true;
   std::size_t count = 0;
   bool more = true;
   while (more) {

@@ -96,6 +96,7 @@ class CsvReader {
   std::uint64_t size() const { return size_; }
 
  private:
+  bool fastRow(CsvRow& row);
   int peek();  // the next byte, -1 at the end of the file
   void take() { ++at_; }
   bool refill();
