@@ -109,18 +109,22 @@ std::vector<std::string> joinedLines(const std::vector<std::string>& columnLines
 bool ImportMemo::toLines(std::vector<std::string>& lines, std::string& problem) const {
   lines.clear();
   if (empty()) return true;
+  if (paragraphs.empty()) return catalog::memoLinesOf(columnLines, lines, problem);
   return catalog::memoLinesOf(allParagraphs(paragraphs, columnLines), lines, problem);
 }
 
 bool ImportMemo::toLinesJoining(std::vector<std::string>& lines, std::string& problem,
                                 std::size_t& joinedFrom) const {
   joinedFrom = 0;
-  if (toLines(lines, problem)) return true;
-  const std::size_t apart = lines.size();
-  if (apart <= static_cast<std::size_t>(catalog::memo::LineCount)) return false;  // not the count
+  constexpr std::size_t MaxLines = catalog::memo::LineCount;
+  const std::size_t texts = paragraphs.size() + columnLines.size();  // a line each at least
+  if (texts <= MaxLines) {
+    if (toLines(lines, problem)) return true;
+    if (lines.size() <= MaxLines) return false;  // another problem than the count
+  }
   if (!catalog::memoLinesOf(allParagraphs(paragraphs, joinedLines(columnLines)), lines, problem))
     return false;
-  joinedFrom = apart;
+  joinedFrom = texts;
   return true;
 }
 

@@ -46,7 +46,8 @@ struct ImportMemo {
   // when they do not fit a memo.
   bool toLines(std::vector<std::string>& lines, std::string& problem) const;
   // The same, joining column lines when they would not fit apart;
-  // `joinedFrom` is then the number of lines they needed apart, else 0.
+  // `joinedFrom` is then the number of paragraphs joined on fewer lines,
+  // else 0.
   bool toLinesJoining(std::vector<std::string>& lines, std::string& problem,
                       std::size_t& joinedFrom) const;
 };

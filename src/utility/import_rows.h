@@ -37,11 +37,16 @@ namespace utility {
 
 // One checked entry as it goes into the catalogue: its main record and
 // (with a second page) its second-page record, fields and status set on
-// zero bytes; its memo lines as 20 line records, or none.
+// zero bytes; its memo lines as 20 line records, or none. On its way
+// through the spill, a memo is only the text of its lines (`spilledMemo`).
 struct CheckedEntry {
   base::Bytes main, second, memoLines;
+  std::string spilledMemo;
 
-  void writeTo(SpillFile& spill) const;
+  // `spilledMemo` for these memo lines (none: no memo).
+  void setMemo(const std::vector<std::string>& lines);
+  // The records and the memo as the spill holds them, appended to `out`.
+  void appendTo(std::string& out) const;
   // False at the end of the spill.
   bool readFrom(SpillFile& spill, bool secondPage);
 };

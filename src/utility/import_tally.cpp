@@ -38,7 +38,7 @@ std::string example(Kind kind, std::uint64_t line, const TextChange& c,
     case Kind::WordBroken:
       return where;
     case Kind::LinesJoined:
-      return "  LINE " + std::to_string(line) + ": " + c.before + " LINES JOINED INTO " + c.after;
+      return "  LINE " + std::to_string(line) + ": " + c.before + " TEXTS ON " + c.after + " LINES";
   }
   return where;
 }
@@ -49,7 +49,10 @@ void ImportTally::add(std::uint64_t line, const std::vector<TextChange>& changes
   for (const TextChange& c : changes) {
     const std::size_t s = slot(c.kind);
     ++totals_[s];
-    ++byColumn_[s][c.column];
+    if (c.column != TextChange::WholeRow) {
+      if (byColumn_[s].size() <= c.column) byColumn_[s].resize(c.column + 1);
+      ++byColumn_[s][c.column];
+    }
     if (examples_[s].size() < Examples) examples_[s].emplace_back(line, c);
   }
 }
@@ -61,9 +64,10 @@ std::vector<std::string> ImportTally::lines(const std::vector<std::string>& name
     const std::size_t s = slot(kind);
     if (totals_[s] == 0) continue;
     std::string columns;
-    for (const auto& [column, n] : byColumn_[s]) {
-      if (column == TextChange::WholeRow) continue;
-      columns += (columns.empty() ? "" : ", ") + nameOf(names, column) + " " + std::to_string(n);
+    for (std::size_t column = 0; column < byColumn_[s].size(); ++column) {
+      const std::uint64_t n = byColumn_[s][column];
+      if (n > 0)
+        columns += (columns.empty() ? "" : ", ") + nameOf(names, column) + " " + std::to_string(n);
     }
     out.push_back(heading(kind) + ": " + std::to_string(totals_[s]) +
                   (columns.empty() ? "" : " (" + columns + ")") + ".");

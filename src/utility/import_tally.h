@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ struct TextChange {
   Kind kind;
   std::size_t column;  // the file's column (LinesJoined: WholeRow)
   std::string before;  // the text as the file has it (code page 437); LinesJoined: the
-                       // number of memo lines needed apart
+                       // number of texts (memo paragraphs) joined
   std::string after;   // as it is stored (a cut: the part in the field); LinesJoined: the
                        // number of memo lines joined
 
@@ -45,7 +44,7 @@ class ImportTally {
   static std::size_t slot(TextChange::Kind k) { return static_cast<std::size_t>(k); }
   static constexpr std::size_t Kinds = 4;
   std::array<std::uint64_t, Kinds> totals_{};
-  std::array<std::map<std::size_t, std::uint64_t>, Kinds> byColumn_;
+  std::array<std::vector<std::uint64_t>, Kinds> byColumn_;  // by the file's column
   std::array<std::vector<std::pair<std::uint64_t, TextChange>>, Kinds> examples_;
 };
 

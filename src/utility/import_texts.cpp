@@ -1,6 +1,6 @@
 #include "utility/import_texts.h"
 
-#include <vector>
+#include <array>
 
 #include "base/amounts.h"
 #include "base/numbers.h"
@@ -14,22 +14,24 @@ bool isDateMark(char c) { return c == '-' || c == '/' || c == '.'; }
 }  // namespace
 
 std::optional<std::string_view> yearOfDate(std::string_view text) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
+  std::array<std::string_view, 3> parts;
+  std::size_t count = 0, start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && isDigit(text[i])) continue;
     if (i < text.size() && !isDateMark(text[i])) return std::nullopt;
-    if (i == start) return std::nullopt;  // a mark without digits before it
-    parts.push_back(text.substr(start, i - start));
+    if (i == start || count == parts.size()) return std::nullopt;  // a mark without digits
+    parts[count++] = text.substr(start, i - start);
     start = i + 1;
   }
-  if (parts.empty() || parts.size() > 3) return std::nullopt;
-  const bool yearFirst = parts.front().size() == 4;
-  const std::string_view year = yearFirst ? parts.front() : parts.back();
+  if (count == 0) return std::nullopt;
+  const bool yearFirst = parts[0].size() == 4;
+  const std::string_view year = yearFirst ? parts[0] : parts[count - 1];
   if (year.size() != 4) return std::nullopt;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].data() == year.data()) continue;
-    if (parts[i].size() > 2 || std::stoi(std::string(parts[i])) > 31) return std::nullopt;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view p = parts[i];
+    if (p.data() == year.data()) continue;
+    const int n = p.size() == 1 ? p[0] - '0' : (p[0] - '0') * 10 + (p[1] - '0');
+    if (p.size() > 2 || n > 31) return std::nullopt;
   }
   return year;
 }

@@ -9,7 +9,9 @@ namespace {
 std::string quotedName(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 bool isBlankText(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  for (const char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
 }
 
 void trimBlanks(std::string& s) {
@@ -66,13 +68,15 @@ void SourceRowReader::read(const CsvRow& row, EntryTexts& out, std::vector<std::
   out.status = static_cast<std::int16_t>(catalog::Status::Saved);
   out.memoLines.clear();
   out.secondPageText = false;
+  // The memo's lines of the last row give their room to this one's.
+  for (std::string& line : memo_.columnLines) spare_.push_back(std::move(line));
   memo_.clear();
   for (std::size_t k = 0; k < row.fields.size() && k < plan_.columns.size(); ++k) {
     if (isBlankText(row.fields[k]) || !decode(row.fields[k], k, problems)) continue;
     const int c = plan_.columns[k].column;
     if (c == ColumnPlan::MemoLine) {
       intoMemo(k, lines_.front(), changes);
-      for (std::size_t i = 1; i < used_; ++i) addParagraph(k, lines_[i], changes);
+      for (std::size_t i = 1; i < used_; ++i) addParagraph(k, spareCopy(lines_[i]), changes);
       continue;
     }
     const auto column = static_cast<EntryColumn>(c);
@@ -115,41 +119,55 @@ void SourceRowReader::read(const CsvRow& row, EntryTexts& out, std::vector<std::
 // The field's text: its lines joined by blanks, read by what the field holds.
 void SourceRowReader::intoField(std::size_t k, EntryColumn column, EntryTexts& out,
                                 std::vector<TextChange>& changes) {
-  text_ = lines_.front();
-  for (std::size_t i = 1; i < used_; ++i) {
-    text_ += ' ';
-    text_ += lines_[i];
+  std::string_view text = lines_.front();
+  if (used_ > 1) {
+    text_ = lines_.front();
+    for (std::size_t i = 1; i < used_; ++i) {
+      text_ += ' ';
+      text_ += lines_[i];
+    }
+    text = text_;
   }
   const std::size_t width = columnInfo(column).field.width;
   std::string& field = out.text[columnSlot(column)];
   if (columnInfo(column).place == ColumnPlace::SecondPage) out.secondPageText = true;
   if (holdsYear(column)) {
-    if (const std::optional<std::string_view> year = yearOfDate(text_)) {
+    if (const std::optional<std::string_view> year = yearOfDate(text)) {
       field = *year;
-      if (field.size() != text_.size()) intoMemo(k, text_, changes);  // the whole date
+      if (field.size() != text.size()) intoMemo(k, text, changes);  // the whole date
       return;
     }
   }
   if (holdsAmount(column)) {
-    if (std::optional<std::string> amount = rewrittenAmount(text_, width)) {
-      changes.push_back({TextChange::Kind::Rewritten, k, text_, *amount});
+    if (std::optional<std::string> amount = rewrittenAmount(text, width)) {
+      changes.push_back({TextChange::Kind::Rewritten, k, std::string(text), *amount});
       field = std::move(*amount);
       return;
     }
   }
-  const TextCut cut = cutToWidth(text_, width);
+  const TextCut cut = cutToWidth(text, width);
   field = cut.head;
   if (cut.rest.empty()) return;
-  changes.push_back({TextChange::Kind::Cut, k, text_, field});
+  changes.push_back({TextChange::Kind::Cut, k, std::string(text), field});
   intoMemo(k, cut.rest, changes);
 }
 
 void SourceRowReader::intoMemo(std::size_t k, std::string_view first,
                                std::vector<TextChange>& changes) {
-  std::string line = names_[k];
+  std::string line = spareCopy(names_[k]);
   line += ": ";
   line += first;
   addParagraph(k, std::move(line), changes);
+}
+
+std::string SourceRowReader::spareCopy(std::string_view text) {
+  std::string s;
+  if (!spare_.empty()) {
+    s = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  s.assign(text);
+  return s;
 }
 
 void SourceRowReader::addParagraph(std::size_t k, std::string paragraph,

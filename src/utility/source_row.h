@@ -47,6 +47,8 @@ class SourceRowReader {
                  std::vector<TextChange>& changes);
   void intoMemo(std::size_t k, std::string_view first, std::vector<TextChange>& changes);
   void addParagraph(std::size_t k, std::string paragraph, std::vector<TextChange>& changes);
+  // `text` in a string that had room already, where there is one.
+  std::string spareCopy(std::string_view text);
 
   const SourcePlan& plan_;
   const SourceProfile& profile_;
@@ -57,6 +59,7 @@ class SourceRowReader {
   std::size_t used_ = 0;               // of lines_, for this field
   std::string text_;
   ImportMemo memo_;
+  std::vector<std::string> spare_;  // the room of the last memo's lines
 };
 
 }  // namespace utility
