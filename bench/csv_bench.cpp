@@ -35,6 +35,7 @@
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "catalog/settings_file.h"
+#include "colnect_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "utility/work.h"
@@ -170,7 +171,8 @@ int main(int argc, char** argv) {
   std::string pattern = (base / "bench-csv-XXXXXX").string();
   if (!mkdtemp(pattern.data())) bench::fail("cannot make a folder in " + base.string());
   const fs::path top = pattern;
-  const fs::path source = top / "source", target = top / "target", large = top / "large";
+  const fs::path source = top / "source", target = top / "target", large = top / "large",
+                 colnect = top / "colnect";
   fs::create_directories(source);
   std::printf("catalogue of %u entries in %s\n", entries, source.c_str());
   bench::inChild([&] { makeCatalogue(source, entries); });
@@ -220,12 +222,24 @@ int main(int argc, char** argv) {
          platform::FileSystem files(large, bench::noEnv());
          expectDone(utility::importEntries(files, top / "SMALL.CSV", budget(Default)));
        }},
+      {"import of Colnect's rows", [&] { emptyCatalogue(colnect); },
+       [&] {
+         platform::FileSystem files(colnect, bench::noEnv());
+         expectDone(utility::importEntries(files, top / "COLNECT.CSV", budget(Default)));
+       }},
+      {"rebuild of those entries",
+       {},
+       [&] {
+         platform::FileSystem files(colnect, bench::noEnv());
+         expectDone(utility::rebuildIndexes(files, budget(Default)));
+       }},
   };
   bench::inChild([&] {  // the export first, so the imports have a file (in a child, so that
                         // the threads it used leave no memory in this process)
     platform::FileSystem files(source, bench::noEnv());
     expectDone(utility::exportEntries(files, csv, false, budget(Default)));
     makeSmallFile();
+    bench::writeColnectFile(top / "COLNECT.CSV", entries);
   });
   for (int round = 0; round < 3; ++round) {
     for (Turn& t : turns) {
@@ -251,6 +265,8 @@ int main(int argc, char** argv) {
               turns[3].best / turns[4].best);
   std::printf("import (8 MiB budget) / rebuild %5.2f\n", turns[5].best / turns[4].best);
   std::printf("import of 1,000 / rebuild      %6.3f\n", turns[6].best / turns[4].best);
+  std::printf("Colnect import / rebuild of its entries %6.2f  (target at most 3)\n",
+              turns[7].best / turns[8].best);
   if (!keep) fs::remove_all(top, ec);
   return 0;
 }
