@@ -230,32 +230,91 @@ void CsvReader::skipLines(std::uint64_t count) {
   for (std::uint64_t i = 0; i < count && peek() >= 0; ++i) skipLine();
 }
 
-// Most rows lie whole in the buffer and hold no line break inside a field:
-// such a row is read here in one go, without the checks the byte-by-byte
-// reading makes. Anything else (the buffer's end, a line break or a fault
-// inside the row, a field of MaxFieldBytes) leaves the row untouched (false)
-// to that reading.
-bool CsvReader::fastRow(CsvRow& row) {
-  const char* p = buffer_.data() + at_;
-  const char* const end = buffer_.data() + end_;
-  const char separator = dialect_.separator;
-  const bool quotes = dialect_.quoting != CsvQuoting::None;
-  const bool strict = dialect_.quoting == CsvQuoting::Strict;
+namespace {
+
+// Where the fast reading of a row puts its fields: a CsvRow, or packed rows.
+struct RowFields {
+  CsvRow& row;
   std::size_t count = 0;
-  while (true) {
+  std::string* field = nullptr;
+
+  void beginField() {
     if (count == row.fields.size()) row.fields.emplace_back();
-    std::string& field = row.fields[count++];
-    field.clear();
+    field = &row.fields[count++];
+    field->clear();
+  }
+  void append(const char* p, std::size_t n) { field->append(p, n); }
+  void push(char c) { *field += c; }
+  std::size_t fieldSize() const { return field->size(); }
+  void endField() {}
+  void cancel() {}
+  void finish() { row.fields.resize(count); }
+};
+
+template <typename T>
+void appendNumber(std::string& out, T n) {
+  out.append(reinterpret_cast<const char*>(&n), sizeof n);
+}
+
+template <typename T>
+void putNumber(std::string& out, std::size_t at, T n) {
+  std::memcpy(out.data() + at, &n, sizeof n);
+}
+
+template <typename T>
+T takeNumber(const std::string& in, std::size_t& at) {
+  T n;
+  std::memcpy(&n, in.data() + at, sizeof n);
+  at += sizeof n;
+  return n;
+}
+
+struct PackedFields {
+  std::string& out;
+  std::size_t start = 0, countAt = 0, lengthAt = 0;
+  std::uint32_t count = 0;
+
+  PackedFields(std::string& packed, std::uint64_t line) : out(packed), start(packed.size()) {
+    appendNumber(out, line);
+    appendNumber(out, std::uint32_t{0});  // no fault
+    countAt = out.size();
+    appendNumber(out, std::uint32_t{0});
+  }
+  void beginField() {
+    lengthAt = out.size();
+    appendNumber(out, std::uint32_t{0});
+    ++count;
+  }
+  void append(const char* p, std::size_t n) { out.append(p, n); }
+  void push(char c) { out += c; }
+  std::size_t fieldSize() const { return out.size() - lengthAt - sizeof(std::uint32_t); }
+  void endField() { putNumber(out, lengthAt, static_cast<std::uint32_t>(fieldSize())); }
+  void cancel() { out.resize(start); }
+  void finish() { putNumber(out, countAt, count); }
+};
+
+// Most rows lie whole in the buffer and hold no line break inside a field:
+// such a row is read here in one go, from `p` (moved past its end), without
+// the checks the byte-by-byte reading makes. Anything else (the buffer's
+// end, a line break or a fault inside the row, a field of MaxFieldBytes)
+// gives false, the fields given to `f` to be cancelled, for that reading.
+template <typename Fields>
+bool fastRow(const char*& p, const char* const end, const CsvDialect& dialect, Fields& f) {
+  const char separator = dialect.separator;
+  const bool quotes = dialect.quoting != CsvQuoting::None;
+  const bool strict = dialect.quoting == CsvQuoting::Strict;
+  while (true) {
+    f.beginField();
     if (p < end && *p == '"' && quotes) {
       ++p;
       while (true) {
         const char* q = p;
         while (q < end && *q != '"' && *q != '\r' && *q != '\n') ++q;
         if (q + 1 >= end || *q != '"') return false;  // a line break, or the buffer's end
-        field.append(p, static_cast<std::size_t>(q - p));
+        f.append(p, static_cast<std::size_t>(q - p));
         p = q + 1;
         if (*p != '"') break;
-        field += '"';  // a doubled quote
+        f.push('"');  // a doubled quote
         ++p;
       }
       if (*p != separator && *p != '\r' && *p != '\n') return false;  // text after it
@@ -267,10 +326,11 @@ bool CsvReader::fastRow(CsvRow& row) {
         while (q < end && *q != separator && *q != '\r' && *q != '\n' && *q != '"') ++q;
       }
       if (q >= end || *q == '"') return false;
-      field.append(p, static_cast<std::size_t>(q - p));
+      f.append(p, static_cast<std::size_t>(q - p));
       p = q;
     }
-    if (field.size() > MaxFieldBytes) return false;
+    if (f.fieldSize() > MaxFieldBytes) return false;
+    f.endField();
     if (*p == separator) {
       ++p;
       continue;
@@ -282,21 +342,78 @@ bool CsvReader::fastRow(CsvRow& row) {
     } else {
       ++p;
     }
-    break;
+    f.finish();
+    return true;
   }
-  row.fields.resize(count);
+}
+
+}  // namespace
+
+void packRow(const CsvRow& row, std::string& packed) {
+  const auto appendText = [&packed](const std::string& text) {
+    appendNumber(packed, static_cast<std::uint32_t>(text.size()));
+    packed += text;
+  };
+  appendNumber(packed, row.line);
+  appendText(row.fault);
+  appendNumber(packed, static_cast<std::uint32_t>(row.fields.size()));
+  for (const std::string& field : row.fields) appendText(field);
+}
+
+void unpackRow(const std::string& packed, std::size_t& at, CsvRow& row) {
+  row.line = takeNumber<std::uint64_t>(packed, at);
+  const auto faultSize = takeNumber<std::uint32_t>(packed, at);
+  row.fault.assign(packed, at, faultSize);
+  at += faultSize;
+  row.fields.resize(takeNumber<std::uint32_t>(packed, at));
+  for (std::string& field : row.fields) {
+    const auto size = takeNumber<std::uint32_t>(packed, at);
+    field.assign(packed, at, size);
+    at += size;
+  }
+}
+
+// Empty lines passed over; false at the end of the file.
+bool CsvReader::rowAhead() {
+  start();
+  while (peek() == '\r' || peek() == '\n') takeLineEnd();
+  return peek() >= 0;
+}
+
+bool CsvReader::tryFast(auto& fields) {
+  const char* p = buffer_.data() + at_;
+  if (!fastRow(p, buffer_.data() + end_, dialect_, fields)) {
+    fields.cancel();
+    return false;
+  }
   at_ = static_cast<std::size_t>(p - buffer_.data());
   ++line_;
   return true;
 }
 
 bool CsvReader::next(CsvRow& row) {
-  start();
-  while (peek() == '\r' || peek() == '\n') takeLineEnd();  // empty lines
-  if (peek() < 0) return false;
+  if (!rowAhead()) return false;
   row.line = line_;
   row.fault.clear();
-  if (fastRow(row)) return true;
+  RowFields fields{row};
+  if (tryFast(fields)) return true;
+  readRow(row);
+  return true;
+}
+
+bool CsvReader::nextPacked(std::string& packed) {
+  if (!rowAhead()) return false;
+  PackedFields fields(packed, line_);
+  if (tryFast(fields)) return true;
+  scratch_.line = line_;
+  scratch_.fault.clear();
+  readRow(scratch_);
+  packRow(scratch_, packed);
+  return true;
+}
+
+// The row byte by byte.
+void CsvReader::readRow(CsvRow& row) {
   std::size_t count = 0;
   bool more = true;
   while (more) {
@@ -311,7 +428,6 @@ bool CsvReader::next(CsvRow& row) {
     }
   }
   row.fields.resize(count);
-  return true;
 }
 
 }  // namespace utility

@@ -74,6 +74,14 @@ struct CsvRow {
   std::string fault;  // empty for a sound row
 };
 
+// Rows packed one after another in one text, for work that keeps many rows
+// at hand (the import checks them a batch at a time on other threads): a
+// row is its line (8 bytes), its fault, the number of its fields (4 bytes)
+// and its fields, a text being its length (4 bytes) and its bytes.
+void packRow(const CsvRow& row, std::string& packed);
+// The row packed at `at` of `packed` into `row`; `at` moves past it.
+void unpackRow(const std::string& packed, std::size_t& at, CsvRow& row);
+
 class CsvReader {
  public:
   // Opens `file` for reading; a DosError when it cannot be.
@@ -84,6 +92,8 @@ class CsvReader {
 
   // The next row; false at the end of the file. DosErrors of reading pass.
   bool next(CsvRow& row);
+  // The same row packed onto the end of `packed`.
+  bool nextPacked(std::string& packed);
   // Passes over `count` lines as they stand (notes before a header row).
   void skipLines(std::uint64_t count);
   // The first bytes of the file, up to `bytes` of them (fewer only when the
@@ -93,10 +103,13 @@ class CsvReader {
   void setDialect(CsvDialect dialect);
 
   std::uint64_t bytesRead() const { return consumed_ + at_; }
+  std::uint64_t line() const { return line_; }  // the line reading stands on
   std::uint64_t size() const { return size_; }
 
  private:
-  bool fastRow(CsvRow& row);
+  bool rowAhead();
+  bool tryFast(auto& fields);
+  void readRow(CsvRow& row);
   int peek();  // the next byte, -1 at the end of the file
   void take() { ++at_; }
   bool refill();
@@ -107,6 +120,7 @@ class CsvReader {
   void start();
 
   CsvDialect dialect_;
+  CsvRow scratch_;                   // a row read byte by byte, before it is packed
   std::array<bool, 256> special_{};  // the bytes that end a plain field or may be a fault in it
   int fd_ = -1;
   std::vector<char> buffer_;

@@ -122,7 +122,9 @@ bool ImportMemo::toLinesJoining(std::vector<std::string>& lines, std::string& pr
     if (toLines(lines, problem)) return true;
     if (lines.size() <= MaxLines) return false;  // another problem than the count
   }
-  if (!catalog::memoLinesOf(allParagraphs(paragraphs, joinedLines(columnLines)), lines, problem))
+  const std::vector<std::string> joined = joinedLines(columnLines);
+  if (!catalog::memoLinesOf(paragraphs.empty() ? joined : allParagraphs(paragraphs, joined), lines,
+                            problem))
     return false;
   joinedFrom = texts;
   return true;

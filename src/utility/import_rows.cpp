@@ -80,10 +80,12 @@ bool CheckedEntry::readFrom(SpillFile& spill, bool secondPage) {
 namespace {
 
 constexpr std::size_t BatchRows = 2048;
-// Batches checked ahead of the one taken, each on a thread of its own.
-const std::size_t BatchesAhead = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+// Batches checked ahead of the one taken, each on a thread of its own:
+// checking a row of another program's file takes some ten times as long as
+// reading it, so more threads than the export's few pay.
+const std::size_t BatchesAhead = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 
-// A checked batch's rows counted into `out`, and its entries spilled.
+// A checked batch's rows counted into `out`.
 void take(RowBatch& batch, std::size_t listed, CheckedRows& out) {
   for (std::size_t i = 0; i < batch.count; ++i) {
     const RowOutcome& o = batch.outcomes[i];
@@ -92,7 +94,6 @@ void take(RowBatch& batch, std::size_t listed, CheckedRows& out) {
         out.layout.closingLine = o.line;
         break;
       case RowOutcome::Kind::Empty:
-        ++out.tally.emptyRows;
         break;
       case RowOutcome::Kind::Failed:
         ++out.rows;
@@ -105,11 +106,10 @@ void take(RowBatch& batch, std::size_t listed, CheckedRows& out) {
         ++out.rows;
         if (o.memo) ++out.memos;
         if (o.deleted) ++out.deleted;
-        out.tally.add(o.line, o.changes);
         break;
     }
   }
-  if (out.entries) out.entries->write(batch.spilled.data(), batch.spilled.size());
+  out.tally.merge(batch.tally);
 }
 
 }  // namespace
@@ -128,19 +128,29 @@ CheckedRows checkRows(const std::filesystem::path& file, const catalog::FieldLab
   // The file is read here, in order; each batch of rows is checked on a
   // thread of its own and taken here in order. Batches come back to be
   // filled again, their room kept.
+  // The entries of the batch taken last go into the spill on a thread of
+  // their own too, while the next batches are read.
   std::deque<std::future<RowBatch>> checking;
   std::vector<RowBatch> free;
+  std::string toSpill;
+  std::future<void> spilling;
   auto takeChecked = [&](std::size_t keep) {
     while (checking.size() > keep) {
       RowBatch done = checking.front().get();
       checking.pop_front();
+      if (spilling.valid()) spilling.get();
       take(done, listed, out);
+      if (out.entries) {
+        toSpill.swap(done.spilled);
+        spilling = std::async(std::launch::async, [&spill = *out.entries, &toSpill] {
+          spill.write(toSpill.data(), toSpill.size());
+        });
+      }
       free.push_back(std::move(done));
     }
   };
   std::uint64_t read = 0;
   bool more = true;
-  CsvRow row;
   while (more) {
     RowBatch batch;
     if (!free.empty()) {
@@ -148,11 +158,11 @@ CheckedRows checkRows(const std::filesystem::path& file, const catalog::FieldLab
       free.pop_back();
     }
     batch.clear();
-    while (batch.count < BatchRows && (more = reader.next(row))) {
-      batch.add(row);
+    while (batch.count < BatchRows && (more = reader.nextPacked(batch.packed))) {
+      ++batch.count;
       if (++read % ReportEvery == 0) {
         step.done = reader.bytesRead();
-        step.entry = static_cast<std::uint32_t>(row.line);
+        step.entry = static_cast<std::uint32_t>(reader.line());
         tell(progress, step);
       }
     }
@@ -166,6 +176,7 @@ CheckedRows checkRows(const std::filesystem::path& file, const catalog::FieldLab
     takeChecked(BatchesAhead);
   }
   takeChecked(0);
+  if (spilling.valid()) spilling.get();
   step.done = reader.size();
   tell(progress, step);
   if (out.entries) out.entries->startReading();

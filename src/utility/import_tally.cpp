@@ -57,6 +57,19 @@ void ImportTally::add(std::uint64_t line, const std::vector<TextChange>& changes
   }
 }
 
+void ImportTally::merge(const ImportTally& later) {
+  emptyRows += later.emptyRows;
+  for (std::size_t s = 0; s < Kinds; ++s) {
+    totals_[s] += later.totals_[s];
+    if (byColumn_[s].size() < later.byColumn_[s].size())
+      byColumn_[s].resize(later.byColumn_[s].size());
+    for (std::size_t c = 0; c < later.byColumn_[s].size(); ++c)
+      byColumn_[s][c] += later.byColumn_[s][c];
+    for (const auto& e : later.examples_[s])
+      if (examples_[s].size() < Examples) examples_[s].push_back(e);
+  }
+}
+
 std::vector<std::string> ImportTally::lines(const std::vector<std::string>& names) const {
   std::vector<std::string> out;
   if (emptyRows > 0) out.push_back("EMPTY ROWS PASSED OVER: " + std::to_string(emptyRows) + ".");

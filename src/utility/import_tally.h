@@ -34,6 +34,9 @@ class ImportTally {
 
   // The changes of one row that is imported, found on `line`.
   void add(std::uint64_t line, const std::vector<TextChange>& changes);
+  // Another tally of rows further on in the file added to this one.
+  void merge(const ImportTally& later);
+  void clear() { *this = ImportTally{}; }
   std::uint64_t count(TextChange::Kind kind) const { return totals_[slot(kind)]; }
 
   // The report's lines (none for nothing done); `names` are the file's

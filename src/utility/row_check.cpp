@@ -120,47 +120,7 @@ void entryOf(const EntryTexts& t, bool secondPage, CheckedEntry& e) {
   e.setMemo(t.memoLines);
 }
 
-template <typename T>
-void appendNumber(std::string& out, T n) {
-  out.append(reinterpret_cast<const char*>(&n), sizeof n);
-}
-
-template <typename T>
-T takeNumber(const std::string& in, std::size_t& at) {
-  T n;
-  std::memcpy(&n, in.data() + at, sizeof n);
-  at += sizeof n;
-  return n;
-}
-
-void appendText(std::string& out, const std::string& text) {
-  appendNumber(out, static_cast<std::uint32_t>(text.size()));
-  out += text;
-}
-
-void takeText(const std::string& in, std::size_t& at, std::string& text) {
-  const auto size = takeNumber<std::uint32_t>(in, at);
-  text.assign(in, at, size);
-  at += size;
-}
-
-// The next packed row at `at` into `row`.
-void unpack(const std::string& packed, std::size_t& at, CsvRow& row) {
-  row.line = takeNumber<std::uint64_t>(packed, at);
-  takeText(packed, at, row.fault);
-  row.fields.resize(takeNumber<std::uint32_t>(packed, at));
-  for (std::string& f : row.fields) takeText(packed, at, f);
-}
-
 }  // namespace
-
-void RowBatch::add(const CsvRow& row) {
-  appendNumber(packed, row.line);
-  appendText(packed, row.fault);
-  appendNumber(packed, static_cast<std::uint32_t>(row.fields.size()));
-  for (const std::string& f : row.fields) appendText(packed, f);
-  ++count;
-}
 
 void checkBatch(RowBatch& batch, const FileLayout& layout, bool secondPage, bool spill) {
   const std::string_view closing = sourceProfile(layout.plan.source).closingLine;
@@ -168,12 +128,13 @@ void checkBatch(RowBatch& batch, const FileLayout& layout, bool secondPage, bool
   EntryTexts texts;
   CheckedEntry entry;
   std::vector<std::string> problems;
+  std::vector<TextChange> changes;
   batch.outcomes.resize(batch.count);
   batch.spilled.clear();
   CsvRow row;
   std::size_t at = 0;
   for (std::size_t i = 0; i < batch.count; ++i) {
-    unpack(batch.packed, at, row);
+    unpackRow(batch.packed, at, row);
     RowOutcome& o = batch.outcomes[i];
     o.kind = RowOutcome::Kind::Sound;
     o.line = row.line;
@@ -185,9 +146,10 @@ void checkBatch(RowBatch& batch, const FileLayout& layout, bool secondPage, bool
     }
     if (isEmptyRow(row)) {
       o.kind = RowOutcome::Kind::Empty;
+      ++batch.tally.emptyRows;
       continue;
     }
-    checker.check(row, texts, problems, o.changes);
+    checker.check(row, texts, problems, changes);
     if (!problems.empty()) {
       o.kind = RowOutcome::Kind::Failed;
       o.failure = joined(problems);
@@ -195,6 +157,7 @@ void checkBatch(RowBatch& batch, const FileLayout& layout, bool secondPage, bool
         o.notUtf8 = o.notUtf8 || p.find(NotUtf8Text) != std::string::npos;
       continue;
     }
+    batch.tally.add(row.line, changes);
     o.memo = !texts.memoLines.empty();
     o.deleted = texts.status == static_cast<std::int16_t>(catalog::Status::Deleted);
     if (spill) {

@@ -23,23 +23,23 @@ struct RowOutcome {
   std::string failure;                 // Failed: the reasons, "; " between them
   bool notUtf8 = false;                // Failed for bytes that are not UTF-8
   bool memo = false, deleted = false;  // Sound: the entry has a memo, is deleted
-  std::vector<TextChange> changes;     // Sound: what was done to its texts
 };
 
-// The rows of a batch go packed one after another in one text (its line,
-// its fault and its fields, each after its length), so that the reading
-// thread writes them in one go and the checking one reads them in one go.
+// The rows of a batch go packed one after another in one text (csv.h), so
+// that the reading thread writes them in one go and the checking one reads
+// them in one go.
 struct RowBatch {
   std::string packed;
   std::size_t count = 0;             // rows packed
   std::vector<RowOutcome> outcomes;  // one for each row
   std::string spilled;               // the sound rows' entries as the spill holds them, in order
+  ImportTally tally;                 // of the sound rows and the empty ones
 
   void clear() {
     packed.clear();
     count = 0;
+    tally.clear();
   }
-  void add(const CsvRow& row);
 };
 
 // Checks the rows of `batch`, of a file laid out as `layout`, into
