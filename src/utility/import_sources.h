@@ -1,5 +1,6 @@
-// The sources an import knows, told apart by their header rows, and the one
-// table of the column names they write with the field each column fills.
+// The sources an import knows, told apart by their header rows, and where
+// each column of a file goes, by the one table of the column names they
+// write (source_columns.h).
 //
 // - The catalogue's own export: a header row of the catalogue's captions or
 //   default names (entry_columns.h) with the entry and status columns. Its
