@@ -181,8 +181,20 @@ TEST(UtilityCommandLine, ExportImportAndSummary) {
   EXPECT_NE(refused.err.find("LINE 2: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15\n"),
             std::string::npos)
       << refused.err;
+  // The dry run tells the same before anything is written.
+  const auto before = std::filesystem::file_size(other.path() / "STAMPS.DAT");
+  Result dry = utility(other.path().string(), "import --dry-run bad.csv");
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_NE(dry.out.find("SOURCE: THIS CATALOG'S OWN EXPORT. HEADER ROW ON LINE 1.\n"),
+            std::string::npos)
+      << dry.out;
+  EXPECT_NE(dry.err.find("NOTHING CAN BE IMPORTED: 1 OF 1 ROW CANNOT BE STORED."),
+            std::string::npos)
+      << dry.err;
+  EXPECT_EQ(std::filesystem::file_size(other.path() / "STAMPS.DAT"), before);
   EXPECT_EQ(utility(d, "export").status, 2);
   EXPECT_EQ(utility(d, "import a.csv --deleted").status, 2);
+  EXPECT_EQ(utility(d, "import a.csv --separator ab").status, 2);
 }
 
 TEST(UtilityCommandLine, WritingWorkIsRefusedWhileTheCatalogueRuns) {
