@@ -112,6 +112,37 @@ TEST(CsvDialect, QuotesAsOtherProgramsWriteThem) {
   EXPECT_EQ(readRows("a\tb\t\"c\td\"\n", {'\t', CsvQuoting::Lenient}), (Rows{{"a", "b", "c\td"}}));
 }
 
+// Rows that lie whole in the reader's buffer are read in one go, the others
+// byte by byte (a line break inside a quoted field, a row across the end of
+// the buffer): both give the same fields in every dialect.
+TEST(CsvDialect, RowsReadInOneGoAndByteByByteAlike) {
+  struct Dialect {
+    CsvDialect dialect;
+    std::string quote;  // how a field holding a separator is written
+  };
+  for (const Dialect& d :
+       {Dialect{{',', CsvQuoting::Lenient}, "\""}, Dialect{{';', CsvQuoting::None}, ""}}) {
+    SCOPED_TRACE(std::string(1, d.dialect.separator));
+    const std::string sep(1, d.dialect.separator);
+    std::string bytes;
+    std::vector<std::vector<std::string>> expected;
+    for (int i = 0; bytes.size() < (std::size_t{3} << 20) / 2; ++i) {
+      const std::string n = std::to_string(i);
+      std::vector<std::string> row = {"row " + n, "a \"quoted\" " + n, std::string(i % 90, 'x'),
+                                      ""};
+      bytes += row[0] + sep + row[1] + sep + row[2] + sep + (i % 2 ? "\r\n" : "\n");
+      if (!d.quote.empty() && i % 1000 == 7) {  // a line break inside a quoted field
+        bytes.insert(bytes.size() - (i % 2 ? 2 : 1), sep + "\"two\nlines\"");
+        row.push_back("two\nlines");
+      }
+      expected.push_back(row);
+    }
+    const auto rows = readRows(bytes, d.dialect);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], expected[i]) << i;
+  }
+}
+
 TEST(TextEncoding, FieldsOfEachCharacterSetInCodePage437) {
   struct Case {
     std::string bytes;
