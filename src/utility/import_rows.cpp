@@ -6,12 +6,9 @@
 #include <future>
 #include <thread>
 
-#include "base/ascii_text.h"
-#include "base/cp437.h"
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "utility/csv.h"
-#include "utility/entry_csv.h"
 #include "utility/import_header.h"
 #include "utility/row_check.h"
 #include "utility/work_error.h"
@@ -94,7 +91,7 @@ void take(RowBatch& batch, std::size_t listed, CheckedRows& out) {
         out.layout.closingLine = o.line;
         break;
       case RowOutcome::Kind::Empty:
-        break;
+        break;  // counted in the batch's tally
       case RowOutcome::Kind::Failed:
         ++out.rows;
         if (out.failing++ < listed)

@@ -1,7 +1,5 @@
 #include "utility/row_check.h"
 
-#include <cstring>
-
 #include "base/ascii_text.h"
 #include "base/bytes.h"
 #include "catalog/records.h"

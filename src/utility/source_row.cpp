@@ -41,8 +41,9 @@ SourceRowReader::SourceRowReader(const SourcePlan& plan, const std::vector<std::
   }
 }
 
-// The lines of the field into lines_; false (with the problem) when one
-// cannot be decoded.
+// The lines of the field into lines_[0..used_), blank lines before and after
+// its text left out; false when it holds no text, or (with the problem) when
+// a line cannot be decoded.
 bool SourceRowReader::decode(std::string_view raw, std::size_t k,
                              std::vector<std::string>& problems) {
   splitLines(raw, profile_.lineBreakMark, raw_);
