@@ -38,7 +38,8 @@ namespace utility {
 // One checked entry as it goes into the catalogue: its main record and
 // (with a second page) its second-page record, fields and status set on
 // zero bytes; its memo lines as 20 line records, or none. On its way
-// through the spill, a memo is only the text of its lines (`spilledMemo`).
+// through the spill, its records are packed and its memo is only the text of
+// its lines (`spilledMemo`).
 struct CheckedEntry {
   base::Bytes main, second, memoLines;
   std::string spilledMemo;
