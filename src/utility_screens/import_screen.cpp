@@ -84,10 +84,10 @@ std::optional<char> nextSeparator(std::optional<char> s) {
 }
 
 std::string choicesText(const ImportChoices& c) {
-  return "READ WITH " +
-         (c.separator ? "THE SEPARATOR " + utility::separatorName(*c.separator)
-                      : std::string("THE SEPARATOR FOUND FROM THE HEADER ROW")) +
-         ", CHARACTER SET " + std::string(utility::encodingName(c.encoding)) + ".";
+  return "SEPARATOR: " +
+         (c.separator ? utility::separatorName(*c.separator) : std::string("FROM THE HEADER ROW")) +
+         ". CHARACTER SET: " + std::string(utility::encodingName(c.encoding)) +
+         ". F3, F4 CHANGE THEM.";
 }
 
 // The dry run's report and the question; F3 and F4 change `choices`.

@@ -15,7 +15,8 @@
 //              and where it goes, the rows to import, passed over and
 //              refused, the texts that would be cut and the amounts written
 //              otherwise
-//   row 23     how the file is read: the separator and the character set
+//   row 23     how the file is read: "SEPARATOR: FROM THE HEADER ROW.
+//              CHARACTER SET: UTF-8. F3, F4 CHANGE THEM."
 //   row 24     "IMPORT 3 ENTRIES? (Y/N)", or why nothing can be imported;
 //              "LINES 1-20 OF 45" from column 60
 //   row 25     " Up Down PgUp PgDn - SCROLL ", " F3 - CHARSET ",

@@ -143,10 +143,17 @@ TEST(UtilityImport, TakesOrdinaryPathsAndAnotherCharacterSet) {
   ASSERT_EQ(p.snapshots.size(), 1u);
   EXPECT_EQ(rowOf(p.snapshots[0], 5), "SEPARATOR: SEMICOLON. CHARACTER SET: CP1252.");
   EXPECT_EQ(rowOf(p.snapshots[0], 23),
-            "READ WITH THE SEPARATOR FOUND FROM THE HEADER ROW, CHARACTER SET CP1252.");
+            "SEPARATOR: FROM THE HEADER ROW. CHARACTER SET: CP1252. F3, F4 CHANGE THEM.");
   EXPECT_EQ(testing_support::field(testing_support::storedMain(p.catalogue, 2),
                                    catalog::mainfield::description),
             testing_support::padded("Semeuse \x82t\x82", 60));
+  // F4: another separator, and the file read again with it.
+  p.snapshots.clear();
+  p.run("8~/latin.csv<Enter><F3><F4><snap><Esc>");
+  ASSERT_EQ(p.snapshots.size(), 1u);
+  EXPECT_EQ(rowOf(p.snapshots[0], 23),
+            "SEPARATOR: COMMA. CHARACTER SET: CP1252. F3, F4 CHANGE THEM.");
+  EXPECT_EQ(rowOf(p.snapshots[0], 5), "  BY COMMA; --separator CHOOSES ANOTHER).");
 }
 
 TEST(UtilityImport, EscWhileTheRowsAreCheckedStopsItBeforeAnythingIsWritten) {
