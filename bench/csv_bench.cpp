@@ -21,11 +21,13 @@
 //     every other entry with a memo, texts cut, dates read, amounts
 //     rewritten) into an empty catalogue with its indexes on, against the
 //     rebuild of the same entries' indexes (target: at most 3x).
+// What the turns before wrote goes to the disk before each turn.
 //
 // usage: bench-csv [--entries N] [--dir FOLDER] [--keep] [--colnect]
 // (default 1000000, $TMPDIR; --keep leaves the catalogues and the files in
 // their folder; --colnect measures only the import of Colnect's rows)
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -253,6 +255,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = colnectOnly ? FirstColnectTurn : 0; i < turns.size(); ++i) {
       Turn& t = turns[i];
       if (t.before) bench::inChild(t.before);
+      ::sync();  // no turn waits for what the turns before it wrote
       bench::Measure m = bench::inChild(t.work);
       t.best = std::min(t.best, m.seconds);
       t.peakKb = std::max(t.peakKb, m.peakKb);

@@ -74,6 +74,13 @@ struct CsvRow {
   std::string fault;  // empty for a sound row
 };
 
+// A row as views into the text that holds it (packed rows).
+struct CsvRowView {
+  std::uint64_t line = 0;
+  std::string_view fault;
+  std::vector<std::string_view> fields;
+};
+
 // Rows packed one after another in one text, for work that keeps many rows
 // at hand (the import checks them a batch at a time on other threads): a
 // row is its line (8 bytes), its fault, the number of its fields (4 bytes)
@@ -81,6 +88,8 @@ struct CsvRow {
 void packRow(const CsvRow& row, std::string& packed);
 // The row packed at `at` of `packed` into `row`; `at` moves past it.
 void unpackRow(const std::string& packed, std::size_t& at, CsvRow& row);
+// The same as views into `packed`, which must outlive them.
+void unpackRow(const std::string& packed, std::size_t& at, CsvRowView& row);
 
 class CsvReader {
  public:

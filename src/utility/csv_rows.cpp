@@ -149,6 +149,20 @@ void unpackRow(const std::string& packed, std::size_t& at, CsvRow& row) {
   }
 }
 
+void unpackRow(const std::string& packed, std::size_t& at, CsvRowView& row) {
+  const std::string_view bytes = packed;
+  row.line = takeNumber<std::uint64_t>(packed, at);
+  const auto faultSize = takeNumber<std::uint32_t>(packed, at);
+  row.fault = bytes.substr(at, faultSize);
+  at += faultSize;
+  row.fields.resize(takeNumber<std::uint32_t>(packed, at));
+  for (std::string_view& field : row.fields) {
+    const auto size = takeNumber<std::uint32_t>(packed, at);
+    field = bytes.substr(at, size);
+    at += size;
+  }
+}
+
 // Empty lines passed over; false at the end of the file.
 bool CsvReader::rowAhead() {
   start();

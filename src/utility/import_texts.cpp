@@ -1,5 +1,6 @@
 #include "utility/import_texts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/amounts.h"
@@ -37,6 +38,11 @@ std::optional<std::string_view> yearOfDate(std::string_view text) {
 }
 
 std::optional<std::string> rewrittenAmount(std::string_view text, std::size_t width) {
+  // Digits with at most one point (most quantities and values) are read as
+  // their amount already: no need to read them twice.
+  if (text.find_first_not_of("0123456789.") == std::string_view::npos &&
+      std::count(text.begin(), text.end(), '.') <= 1)
+    return std::nullopt;
   std::optional<std::string> plain = base::plainAmount(text);
   if (!plain || plain->size() > width) return std::nullopt;
   if (base::readNumber(text) == base::readNumber(*plain)) return std::nullopt;

@@ -16,16 +16,16 @@ bool isBlankField(std::string_view f) {
 }
 
 // The row's fields are all blank: a spreadsheet's empty row.
-bool isEmptyRow(const CsvRow& row) {
+bool isEmptyRow(const CsvRowView& row) {
   if (!row.fault.empty()) return false;
-  for (const std::string& f : row.fields)
+  for (const std::string_view f : row.fields)
     if (!isBlankField(f)) return false;
   return true;
 }
 
 // The line that closes a list: its first field starts with the source's
 // closing words (in any case), and nothing else follows.
-bool isClosingLine(const CsvRow& row, std::string_view closing) {
+bool isClosingLine(const CsvRowView& row, std::string_view closing) {
   if (closing.empty() || !row.fault.empty() || row.fields.empty()) return false;
   std::string_view first = row.fields[0];
   first.remove_prefix(std::min(first.find_first_not_of(' '), first.size()));
@@ -69,18 +69,21 @@ class RowChecker {
       if (base::trimBlanks(names_[k]).empty()) names_[k] = "COLUMN " + std::to_string(k + 1);
   }
 
-  void check(const CsvRow& row, EntryTexts& texts, std::vector<std::string>& problems,
+  void check(const CsvRowView& row, EntryTexts& texts, std::vector<std::string>& problems,
              std::vector<TextChange>& changes) {
     problems.clear();
     changes.clear();
     if (!row.fault.empty()) {
-      problems.push_back(row.fault);
+      problems.emplace_back(row.fault);
     } else if (row.fields.size() != layout_.plan.columns.size()) {
       problems.push_back("IT HAS " + std::to_string(row.fields.size()) +
                          " FIELDS; THE HEADER ROW HAS " +
                          std::to_string(layout_.plan.columns.size()));
     } else if (own_) {
-      ownRowProblems(row, match_, names_, secondPage_, texts, problems);
+      // The catalogue's own export by its rules, which take the row's texts.
+      ownRow_.line = row.line;
+      ownRow_.fields.assign(row.fields.begin(), row.fields.end());
+      ownRowProblems(ownRow_, match_, names_, secondPage_, texts, problems);
     } else {
       source_.read(row, texts, problems, changes);
     }
@@ -92,6 +95,7 @@ class RowChecker {
   HeaderMatch match_;
   std::vector<std::string> names_;
   SourceRowReader source_;
+  CsvRow ownRow_;
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -129,7 +133,7 @@ void checkBatch(RowBatch& batch, const FileLayout& layout, bool secondPage, bool
   std::vector<TextChange> changes;
   batch.outcomes.resize(batch.count);
   batch.spilled.clear();
-  CsvRow row;
+  CsvRowView row;
   std::size_t at = 0;
   for (std::size_t i = 0; i < batch.count; ++i) {
     unpackRow(batch.packed, at, row);

@@ -1,5 +1,8 @@
 #include "utility/source_row.h"
 
+#include <algorithm>
+
+#include "base/byte_scan.h"
 #include "utility/import_texts.h"
 #include "utility/text_cut.h"
 
@@ -14,14 +17,11 @@ bool isBlankText(std::string_view text) {
   return true;
 }
 
-void trimBlanks(std::string& s) {
+// `s` without the blanks around it.
+std::string_view trimmed(std::string_view s) {
   const std::size_t end = s.find_last_not_of(' ');
-  if (end == std::string::npos) {
-    s.clear();
-    return;
-  }
-  s.erase(end + 1);
-  s.erase(0, s.find_first_not_of(' '));
+  if (end == std::string_view::npos) return {};
+  return s.substr(0, end + 1).substr(s.find_first_not_of(' '));
 }
 
 bool holdsYear(EntryColumn c) { return c == EntryColumn::Year || c == EntryColumn::YearPurchased; }
@@ -35,36 +35,44 @@ SourceRowReader::SourceRowReader(const SourcePlan& plan, const std::vector<std::
                                  TextEncoding encoding)
     : plan_(plan), profile_(sourceProfile(plan.source)), names_(names), encoding_(encoding) {
   for (std::size_t k = 0; k < names_.size(); ++k) {
-    std::string name = names_[k];
-    trimBlanks(name);
-    names_[k] = name.empty() ? "COLUMN " + std::to_string(k + 1) : name;
+    const std::string_view name = trimmed(names_[k]);
+    names_[k] = name.empty() ? "COLUMN " + std::to_string(k + 1) : std::string(name);
   }
 }
 
 // The lines of the field into lines_[0..used_), blank lines before and after
 // its text left out; false when it holds no text, or (with the problem) when
-// a line cannot be decoded.
+// a line cannot be decoded. A line of printable ASCII is its own decoding.
 bool SourceRowReader::decode(std::string_view raw, std::size_t k,
                              std::vector<std::string>& problems) {
-  splitLines(raw, profile_.lineBreakMark, raw_);
-  if (lines_.size() < raw_.size()) lines_.resize(raw_.size());  // kept, with their room
+  const std::string_view mark = profile_.lineBreakMark;
+  if (base::scan::printableRun(raw.data(), raw.size()) == raw.size() &&
+      (mark.empty() || raw.find(mark) == std::string_view::npos)) {
+    lines_.resize(std::max<std::size_t>(lines_.size(), 1));
+    lines_[0] = trimmed(raw);
+    used_ = lines_[0].empty() ? 0 : 1;
+    return used_ > 0;
+  }
+  splitLines(raw, mark, raw_);
+  if (decoded_.size() < raw_.size()) decoded_.resize(raw_.size());  // kept, with their room
+  if (lines_.size() < raw_.size()) lines_.resize(raw_.size());
   used_ = 0;
-  for (const std::string_view line : raw_) {
-    std::string& text = lines_[used_];
+  for (std::size_t i = 0; i < raw_.size(); ++i) {
+    std::string& text = decoded_[i];
     if (const std::optional<base::Cp437Miss> miss =
-            fieldToCp437(line, encoding_, Folding::Typographic, text)) {
+            fieldToCp437(raw_[i], encoding_, Folding::Typographic, text)) {
       problems.push_back(quotedName(names_[k]) + " " + missText(*miss));
       return false;
     }
-    trimBlanks(text);
-    if (used_ > 0 || !text.empty()) ++used_;  // empty lines before the text are not text
+    const std::string_view line = trimmed(text);
+    if (used_ > 0 || !line.empty()) lines_[used_++] = line;  // not the empty lines before
   }
   while (used_ > 0 && lines_[used_ - 1].empty()) --used_;
   return used_ > 0;
 }
 
-void SourceRowReader::read(const CsvRow& row, EntryTexts& out, std::vector<std::string>& problems,
-                           std::vector<TextChange>& changes) {
+void SourceRowReader::read(const CsvRowView& row, EntryTexts& out,
+                           std::vector<std::string>& problems, std::vector<TextChange>& changes) {
   for (std::string& t : out.text) t.clear();
   out.status = static_cast<std::int16_t>(catalog::Status::Saved);
   out.memoLines.clear();
@@ -88,16 +96,17 @@ void SourceRowReader::read(const CsvRow& row, EntryTexts& out, std::vector<std::
         if (const std::optional<std::int16_t> status = statusNamed(lines_.front())) {
           out.status = *status;
         } else {
-          problems.push_back(quotedName(names_[k]) + " IS \"" + lines_.front() + "\", NOT " +
-                             std::string(SavedText) + " OR " + std::string(DeletedText));
+          problems.push_back(quotedName(names_[k]) + " IS \"" + std::string(lines_.front()) +
+                             "\", NOT " + std::string(SavedText) + " OR " +
+                             std::string(DeletedText));
         }
         break;
       case ColumnPlace::Memo:
         for (std::size_t i = 0; i < used_; ++i) {
-          memo_.paragraphs.push_back(lines_[i]);
+          memo_.paragraphs.emplace_back(lines_[i]);
           if (breakLongWords(memo_.paragraphs.back()) > 0)
             changes.push_back(
-                {TextChange::Kind::WordBroken, k, lines_[i], memo_.paragraphs.back()});
+                {TextChange::Kind::WordBroken, k, std::string(lines_[i]), memo_.paragraphs.back()});
         }
         break;
       case ColumnPlace::MainRecord:
@@ -122,7 +131,7 @@ void SourceRowReader::intoField(std::size_t k, EntryColumn column, EntryTexts& o
                                 std::vector<TextChange>& changes) {
   std::string_view text = lines_.front();
   if (used_ > 1) {
-    text_ = lines_.front();
+    text_.assign(lines_.front());
     for (std::size_t i = 1; i < used_; ++i) {
       text_ += ' ';
       text_ += lines_[i];

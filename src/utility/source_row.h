@@ -38,7 +38,7 @@ class SourceRowReader {
 
   // The texts of `row` (as many fields as the plan has columns) into `out`;
   // what cannot be stored into `problems`, what was changed into `changes`.
-  void read(const CsvRow& row, EntryTexts& out, std::vector<std::string>& problems,
+  void read(const CsvRowView& row, EntryTexts& out, std::vector<std::string>& problems,
             std::vector<TextChange>& changes);
 
  private:
@@ -54,9 +54,10 @@ class SourceRowReader {
   const SourceProfile& profile_;
   std::vector<std::string> names_;  // for memo lines: the column's name, or "COLUMN 7"
   TextEncoding encoding_;
-  std::vector<std::string_view> raw_;  // the lines of a field as read
-  std::vector<std::string> lines_;     // decoded, blanks at their ends dropped
-  std::size_t used_ = 0;               // of lines_, for this field
+  std::vector<std::string_view> raw_;    // the lines of a field as read
+  std::vector<std::string> decoded_;     // lines that had to be decoded
+  std::vector<std::string_view> lines_;  // the field's lines, blanks at their ends dropped
+  std::size_t used_ = 0;                 // of lines_, for this field
   std::string text_;
   ImportMemo memo_;
   std::vector<std::string> spare_;  // the room of the last memo's lines
