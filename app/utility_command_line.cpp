@@ -10,6 +10,7 @@
 #include "utility/exchange/import_work.h"
 #include "utility/exchange/report_files.h"
 #include "utility/exchange/summary_work.h"
+#include "utility/parts/csv_dialect.h"
 #include "utility/parts/output_file.h"
 #include "utility/parts/work_error.h"
 
@@ -38,11 +39,19 @@ const char* const UsageText =
     "             write every saved entry (and the deleted ones with --deleted)\n"
     "             to the CSV file FILE: UTF-8, a header row of the catalogue's\n"
     "             captions, one row an entry, the memo in one field\n"
-    "  import FILE\n"
+    "  import [--dry-run] [--separator CHAR] [--encoding NAME] FILE\n"
     "             append the rows of the CSV file FILE as new entries, its\n"
     "             columns found by the header row; every row is checked first\n"
     "             and nothing is written if one cannot be stored (each such row\n"
-    "             is listed); a backup of the catalogue's files is taken first\n"
+    "             is listed); a backup of the catalogue's files is taken first.\n"
+    "             It reads this program's exports, Tellico's, GCstar's and\n"
+    "             Colnect's stamp exports and spreadsheets: the separator\n"
+    "             (comma, semicolon or tab) is found from the header row, columns\n"
+    "             without a field and the ends of texts too long for theirs go\n"
+    "             into the memo. --dry-run shows how the file would be read and\n"
+    "             what would be imported, and writes nothing; --separator names\n"
+    "             the separator (a character, or tab); --encoding reads a file\n"
+    "             that is not UTF-8: cp1252, latin1 or cp437\n"
     "  summary [FILE]\n"
     "             the number of saved entries and the sums of their values (and\n"
     "             costs and quantities above the Collector level) by country, to\n"
@@ -79,12 +88,25 @@ std::optional<Command> commandOf(const std::vector<std::string>& words) {
   return std::nullopt;
 }
 
+// The value of option `name` at args[i], given as "--name VALUE" (i moves
+// past it) or "--name=VALUE"; nothing when args[i] is another argument. A
+// missing value is an empty one.
+std::optional<std::string> optionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string_view name) {
+  const std::string& a = args[i];
+  if (a == name) return i + 1 < args.size() ? args[++i] : std::string();
+  if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=')
+    return a.substr(name.size() + 1);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& why) {
   CommandLine line;
   std::vector<std::string> words;
+  bool importOptions = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return CommandLine{Command::Help, {}, {}, false};
@@ -95,6 +117,31 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (a == "--version") return CommandLine{Command::Version, {}, {}, false};
     if (a == "--deleted") {
       line.withDeleted = true;
+      continue;
+    }
+    if (a == "--dry-run") {
+      line.dryRun = true;
+      importOptions = true;
+      continue;
+    }
+    if (const std::optional<std::string> value = optionValue(args, i, "--separator")) {
+      line.choices.separator = separatorNamed(*value);
+      importOptions = true;
+      if (!line.choices.separator) {
+        why = "--separator takes one character (such as ';') or the word tab, not '" + *value + "'";
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (const std::optional<std::string> value = optionValue(args, i, "--encoding")) {
+      const std::optional<TextEncoding> encoding = encodingNamed(*value);
+      importOptions = true;
+      if (!encoding) {
+        why =
+            "--encoding takes utf-8, " + std::string(OtherEncodingNames) + ", not '" + *value + "'";
+        return std::nullopt;
+      }
+      line.choices.encoding = *encoding;
       continue;
     }
     if (a == "--dir" || a.rfind("--dir=", 0) == 0) {
@@ -120,6 +167,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
   line.command = *command;
   if (line.withDeleted && line.command != Command::Export) {
     why = "--deleted goes with export only";
+    return std::nullopt;
+  }
+  if (importOptions && line.command != Command::Import) {
+    why = "--dry-run, --separator and --encoding go with import only";
     return std::nullopt;
   }
   if (words.size() == 2 && (line.command == Command::Export || line.command == Command::Import ||
@@ -179,6 +230,19 @@ ExitStatus runSummary(const CommandLine& line, platform::FileSystem& fs, const W
   return ExitStatus::AllWell;
 }
 
+// The dry run's report on standard output, and the reason on standard
+// error when the import would be refused.
+// The dry run's report on standard output; when the import would be
+// refused, its reason on standard error and the status the import would end
+// with.
+ExitStatus runDryRun(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
+                     std::ostream& out, std::ostream& err, const Progress& progress) {
+  const WorkResult result = dryRunImport(fs, line.file, line.choices, options, progress);
+  writeLines(out, result.report);
+  if (result.outcome != Outcome::Done) sayFailure(err, result.message);
+  return exitStatusOf(result);
+}
+
 }  // namespace
 
 ExitStatus runCommand(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
@@ -202,7 +266,8 @@ ExitStatus runCommand(const CommandLine& line, platform::FileSystem& fs, const W
       result = exportEntries(fs, line.file, line.withDeleted, options, progress);
       break;
     case Command::Import:
-      result = importEntries(fs, line.file, options, progress);
+      if (line.dryRun) return runDryRun(line, fs, options, out, err, progress);
+      result = importEntries(fs, line.file, line.choices, options, progress);
       break;
     case Command::Summary:
       return runSummary(line, fs, options, out, err, progress);

@@ -16,11 +16,18 @@
 //   - the import with a small sort budget, to show its memory stays at the
 //     budget whatever the file's size;
 //   - an import of 1,000 entries into the large catalogue, which adds their
-//     keys one by one, against the rebuild it does not need.
+//     keys one by one, against the rebuild it does not need;
+//   - the import of as many rows of Colnect's stamp list (colnect_file.h:
+//     every other entry with a memo, texts cut, dates read, amounts
+//     rewritten) into an empty catalogue with its indexes on, against the
+//     rebuild of the same entries' indexes (target: at most 3x).
+// What the turns before wrote goes to the disk before each turn.
 //
-// usage: bench-csv [--entries N] [--dir FOLDER] [--keep]   (default 1000000,
-// $TMPDIR; --keep leaves the catalogues and the file in their folder)
+// usage: bench-csv [--entries N] [--dir FOLDER] [--keep] [--colnect]
+// (default 1000000, $TMPDIR; --keep leaves the catalogues and the files in
+// their folder; --colnect measures only the import of Colnect's rows)
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +42,7 @@
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "catalog/settings_file.h"
+#include "colnect_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "utility/check/index_work.h"
@@ -159,22 +167,25 @@ struct Turn {
 int main(int argc, char** argv) {
   std::uint32_t entries = 1000000;
   fs::path base = fs::temp_directory_path();
-  bool keep = false;
+  bool keep = false, colnectOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--keep")
       keep = true;
+    else if (a == "--colnect")
+      colnectOnly = true;
     else if (a == "--entries" && i + 1 < argc)
       entries = static_cast<std::uint32_t>(std::stoul(argv[++i]));
     else if (a == "--dir" && i + 1 < argc)
       base = argv[++i];
     else
-      bench::fail("usage: bench-csv [--entries N] [--dir FOLDER] [--keep]");
+      bench::fail("usage: bench-csv [--entries N] [--dir FOLDER] [--keep] [--colnect]");
   }
   std::string pattern = (base / "bench-csv-XXXXXX").string();
   if (!mkdtemp(pattern.data())) bench::fail("cannot make a folder in " + base.string());
   const fs::path top = pattern;
-  const fs::path source = top / "source", target = top / "target", large = top / "large";
+  const fs::path source = top / "source", target = top / "target", large = top / "large",
+                 colnect = top / "colnect";
   fs::create_directories(source);
   std::printf("catalogue of %u entries in %s\n", entries, source.c_str());
   bench::inChild([&] { makeCatalogue(source, entries); });
@@ -224,30 +235,55 @@ int main(int argc, char** argv) {
          platform::FileSystem files(large, bench::noEnv());
          expectDone(utility::importEntries(files, top / "SMALL.CSV", budget(Default)));
        }},
+      {"import of Colnect's rows", [&] { emptyCatalogue(colnect); },
+       [&] {
+         platform::FileSystem files(colnect, bench::noEnv());
+         expectDone(utility::importEntries(files, top / "COLNECT.CSV", budget(Default)));
+       }},
+      {"rebuild of those entries",
+       {},
+       [&] {
+         platform::FileSystem files(colnect, bench::noEnv());
+         expectDone(utility::rebuildIndexes(files, budget(Default)));
+       }},
   };
   bench::inChild([&] {  // the export first, so the imports have a file (in a child, so that
                         // the threads it used leave no memory in this process)
     platform::FileSystem files(source, bench::noEnv());
     expectDone(utility::exportEntries(files, csv, false, budget(Default)));
     makeSmallFile();
+    bench::writeColnectFile(top / "COLNECT.CSV", entries);
   });
+  constexpr std::size_t FirstColnectTurn = 7;
   for (int round = 0; round < 3; ++round) {
-    for (Turn& t : turns) {
+    for (std::size_t i = colnectOnly ? FirstColnectTurn : 0; i < turns.size(); ++i) {
+      Turn& t = turns[i];
       if (t.before) bench::inChild(t.before);
+      ::sync();  // no turn waits for what the turns before it wrote
       bench::Measure m = bench::inChild(t.work);
       t.best = std::min(t.best, m.seconds);
       t.peakKb = std::max(t.peakKb, m.peakKb);
     }
   }
   std::error_code ec;
-  std::printf("export file: %.1f MiB; catalogue files read: %.1f MiB\n",
-              static_cast<double>(fs::file_size(csv, ec)) / (1 << 20), [&] {
-                double sum = 0;
-                for (const auto& f : read) sum += static_cast<double>(fs::file_size(f, ec));
-                return sum / (1 << 20);
-              }());
-  for (const Turn& t : turns)
-    std::printf("%-36s %8.3f s   peak %7.1f MiB\n", t.name.c_str(), t.best, t.peakKb / 1024.0);
+  std::printf(
+      "export file: %.1f MiB; catalogue files read: %.1f MiB; Colnect file: %.1f MiB\n",
+      static_cast<double>(fs::file_size(csv, ec)) / (1 << 20),
+      [&] {
+        double sum = 0;
+        for (const auto& f : read) sum += static_cast<double>(fs::file_size(f, ec));
+        return sum / (1 << 20);
+      }(),
+      static_cast<double>(fs::file_size(top / "COLNECT.CSV", ec)) / (1 << 20));
+  for (std::size_t i = colnectOnly ? FirstColnectTurn : 0; i < turns.size(); ++i)
+    std::printf("%-36s %8.3f s   peak %7.1f MiB\n", turns[i].name.c_str(), turns[i].best,
+                turns[i].peakKb / 1024.0);
+  if (colnectOnly) {
+    std::printf("\nColnect import / rebuild of its entries %6.2f  (target at most 3)\n",
+                turns[7].best / turns[8].best);
+    if (!keep) fs::remove_all(top, ec);
+    return 0;
+  }
   std::printf("\nexport / cat to /dev/null      %6.2f\n", turns[2].best / turns[0].best);
   std::printf("export / cat to a file         %6.2f  (target at most 5)\n",
               turns[2].best / turns[1].best);
@@ -255,6 +291,8 @@ int main(int argc, char** argv) {
               turns[3].best / turns[4].best);
   std::printf("import (8 MiB budget) / rebuild %5.2f\n", turns[5].best / turns[4].best);
   std::printf("import of 1,000 / rebuild      %6.3f\n", turns[6].best / turns[4].best);
+  std::printf("Colnect import / rebuild of its entries %6.2f  (target at most 3)\n",
+              turns[7].best / turns[8].best);
   if (!keep) fs::remove_all(top, ec);
   return 0;
 }

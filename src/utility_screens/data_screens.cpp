@@ -18,19 +18,9 @@ namespace {
 
 namespace keys = console::keys;
 constexpr int Column = 10;
-constexpr std::size_t Width = 60;
 constexpr int NameRow = 13;
 constexpr int QuestionRow = 15;
 constexpr std::size_t LongestName = 40;
-
-// The title, and the explanation from row 4.
-void explain(const shell::ScreenKit& kit, std::string_view title, const std::string& text) {
-  shell::normalColors(kit);
-  kit.screen.cls();
-  shell::workScreenTitle(kit, title);
-  int row = 4;
-  for (const std::string& line : wrapped(text, Width)) kit.screen.printAt(row++, Column, line);
-}
 
 // The file named at row 13 as a host path; nothing after Esc, or (with the
 // outcome screen shown) for a name that is no good.
@@ -62,10 +52,11 @@ bool answeredYes(const shell::ScreenKit& kit, std::string_view question) {
 
 void exportScreen(UtilityContext& u) {
   constexpr std::string_view title = " EXPORT TO CSV ";
-  explain(u, title,
-          "EVERY SAVED ENTRY OF THE CATALOG " + u.catalogue.displayName +
-              " GOES INTO A CSV FILE: UTF-8, A HEADER ROW OF THE CATALOG'S CAPTIONS, ONE ROW AN "
-              "ENTRY, ITS MEMO IN ONE FIELD. SPREADSHEETS AND OTHER PROGRAMS OPEN IT.");
+  explainWork(
+      u, title,
+      "EVERY SAVED ENTRY OF THE CATALOG " + u.catalogue.displayName +
+          " GOES INTO A CSV FILE: UTF-8, A HEADER ROW OF THE CATALOG'S CAPTIONS, ONE ROW AN "
+          "ENTRY, ITS MEMO IN ONE FIELD. SPREADSHEETS AND OTHER PROGRAMS OPEN IT.");
   std::string name;
   const std::optional<std::filesystem::path> file = askFile(u, title, name);
   if (!file) return;
@@ -73,25 +64,6 @@ void exportScreen(UtilityContext& u) {
   utility::WorkResult r =
       utility::exportEntries(u.fs, *file, withDeleted, u.options, progressScreen(u, title));
   outcomeScreen(u, title, r.message);
-}
-
-void importScreen(UtilityContext& u) {
-  constexpr std::string_view title = " IMPORT FROM CSV ";
-  explain(u, title,
-          "THE ROWS OF A CSV FILE (UTF-8, A HEADER ROW NAMING THE COLUMNS BY THE CATALOG'S "
-          "CAPTIONS) BECOME NEW ENTRIES AT THE END OF THE CATALOG " +
-              u.catalogue.displayName +
-              ". EVERY ROW IS CHECKED FIRST: IF ONE CANNOT BE STORED, NOTHING IS WRITTEN. BEFORE "
-              "WRITING, EVERY FILE OF THE CATALOG IS COPIED INTO A NEW FOLDER BESIDE IT.");
-  std::string name;
-  const std::optional<std::filesystem::path> file = askFile(u, title, name);
-  if (!file) return;
-  if (!answeredYes(u, "Push Y to import, any other key for menu... ")) return;
-  utility::WorkResult r = utility::importEntries(u.fs, *file, u.options, progressScreen(u, title));
-  if (r.report.empty()) return outcomeScreen(u, title, r.message);
-  std::vector<std::string> lines = r.report;
-  if (lines.back() != r.message) lines.push_back(r.message);
-  showReport(u, title, lines, reportName(u, ".IMP"));
 }
 
 void summaryScreen(UtilityContext& u) {

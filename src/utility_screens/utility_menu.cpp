@@ -5,6 +5,7 @@
 #include "utility/parts/work_error.h"
 #include "utility_screens/captions_screen.h"
 #include "utility_screens/data_screens.h"
+#include "utility_screens/import_screen.h"
 #include "utility_screens/work_screens.h"
 
 namespace utility_screens {

@@ -45,6 +45,15 @@ std::string reportName(const UtilityContext& u, std::string_view extension) {
   return u.catalogue.displayName + std::string(extension);
 }
 
+void explainWork(const shell::ScreenKit& kit, std::string_view title, const std::string& text) {
+  shell::normalColors(kit);
+  kit.screen.cls();
+  shell::workScreenTitle(kit, title);
+  int row = 4;
+  for (const std::string& line : wrapped(text, MessageWidth))
+    kit.screen.printAt(row++, MessageColumn, line);
+}
+
 void outcomeScreen(const shell::ScreenKit& kit, std::string_view title,
                    const std::string& message) {
   auto& scr = kit.screen;

@@ -21,6 +21,10 @@ void rebuildScreen(UtilityContext& u);
 void checkScreen(UtilityContext& u);
 void repairScreen(UtilityContext& u);
 
+// A work's screen before it asks anything: the title, and `text` from row
+// 4, column 10, wrapped at 60 columns.
+void explainWork(const shell::ScreenKit& kit, std::string_view title, const std::string& text);
+
 // The outcome screen for `message` under `title`.
 void outcomeScreen(const shell::ScreenKit& kit, std::string_view title, const std::string& message);
 

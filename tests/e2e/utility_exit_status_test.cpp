@@ -82,7 +82,7 @@ TEST(UtilityExitStatus, EveryWayACommandEnds) {
       {"an import the check of its rows refuses",
        [&](const fs::path& d) {
          sound(d);
-         writeText(d / "bad.csv", "COUNTRY\nA COUNTRY FAR TOO LONG\n");
+         writeText(d / "bad.csv", "ENTRY,STATUS,COUNTRY\n,,A COUNTRY FAR TOO LONG\n");
        },
        "import bad.csv", 8, "NOTHING WAS IMPORTED: 1 OF 1 ROW CANNOT BE STORED.\n"},
       // No file may grow, not even standard error's: it goes to the pipe.

@@ -5,7 +5,9 @@
 // catalogue (import_rows.h); a row that cannot be stored fails the whole
 // import, and every failing row is listed. Then the catalogue's files are
 // copied into a backup folder (as the repair does), and the checked entries
-// are appended (entry_appender.h), from here on without stopping.
+// are appended (entry_appender.h), from here on without stopping. A dry run
+// is the first pass alone, reading under the shared lock and writing
+// nothing at all, with the whole plan in its report (import_report.h).
 //
 // The indexes (when the index switch is on): a small import adds its keys
 // entry by entry after each run, as saves do; one that is large beside the
@@ -22,11 +24,12 @@
 #include "utility/check/check_steps.h"
 #include "utility/exchange/entry_appender.h"
 #include "utility/exchange/import_keys.h"
+#include "utility/exchange/import_report.h"
 #include "utility/exchange/import_rows.h"
 #include "utility/parts/backup.h"
+#include "utility/parts/work_error.h"
 #include "utility/work/own_files.h"
 #include "utility/work/work.h"
-#include "utility/parts/work_error.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {
@@ -65,6 +68,15 @@ void refuseSource(const platform::FileSystem& fs, const CatalogueInUse& c,
                     " IS NOT A PLAIN FILE.");
 }
 
+std::string failingText(const CheckedRows& rows) {
+  std::string text = std::to_string(rows.failing) + " OF " + std::to_string(rows.rows) +
+                     (rows.rows == 1 ? " ROW" : " ROWS") + " CANNOT BE STORED.";
+  if (rows.failingNotUtf8 && rows.layout.encoding == TextEncoding::Utf8)
+    text += " IF THE FILE WAS SAVED IN ANOTHER CHARACTER SET THAN UTF-8, NAME IT: --encoding " +
+            std::string(OtherEncodingNames) + ".";
+  return text;
+}
+
 // The report of a file with rows that cannot be stored.
 void refuse(const CheckedRows& rows, WorkResult& result) {
   for (const std::string& f : rows.failures) result.report.push_back(f);
@@ -73,23 +85,26 @@ void refuse(const CheckedRows& rows, WorkResult& result) {
     result.report.push_back("AND " + std::to_string(more) +
                             (more == 1 ? " MORE ROW THAT FAILS." : " MORE ROWS THAT FAIL."));
   result.outcome = Outcome::Failed;
-  result.message = "NOTHING WAS IMPORTED: " + std::to_string(rows.failing) + " OF " +
-                   std::to_string(rows.rows) + (rows.rows == 1 ? " ROW" : " ROWS") +
-                   " CANNOT BE STORED.";
+  result.message = "NOTHING WAS IMPORTED: " + failingText(rows);
   result.report.push_back(result.message);
 }
 
+// The first pass; `dryRun` keeps no entries. Its failures come with
+// `refused` before them.
 CheckedRows checkFile(platform::FileSystem& fs, const CatalogueInUse& c,
                       const std::filesystem::path& file, const CatalogueFiles& files,
-                      const WorkOptions& options, const Progress& progress) {
+                      const ImportChoices& choices, bool dryRun, const WorkOptions& options,
+                      const Progress& progress, const std::string& refused) {
   try {
+    std::optional<std::filesystem::path> spill;
+    if (!dryRun) spill = fs.resolve(c.files.mainFile).parent_path();
     return checkRows(file, files.values.labels, catalog::hasSecondPage(files.values.levelCode),
-                     options.findingsListed, fs.resolve(c.files.mainFile).parent_path(), progress);
+                     options.findingsListed, choices, spill, progress);
   } catch (const WorkError& e) {
-    throw WorkError("NOTHING WAS IMPORTED: " + std::string(e.what()));
+    throw WorkError(refused + std::string(e.what()));
   } catch (base::DosError& e) {
     if (e.file.empty()) e.file = shownPath(fs, file);  // the file read, as the user named it
-    throw WorkError("NOTHING WAS IMPORTED: " + fileErrorText(e));
+    throw WorkError(refused + fileErrorText(e));
   }
 }
 
@@ -139,6 +154,45 @@ void appendEntries(platform::FileSystem& fs, const CatalogueInUse& c, CheckedRow
 
 WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
                          const WorkOptions& options, const Progress& progress) {
+  return importEntries(fs, file, ImportChoices{}, options, progress);
+}
+
+WorkResult dryRunImport(platform::FileSystem& fs, const std::filesystem::path& file,
+                        const ImportChoices& choices, const WorkOptions& options,
+                        const Progress& progress) {
+  WorkResult result;
+  runGuarded(result, "THE DRY RUN WAS STOPPED.", [&] {
+    const CatalogueInUse c = findCatalogueInUse(fs);
+    refuseSource(fs, c, file);
+    catalog::Catalog holder(fs);
+    if (!takeReadLock(fs, holder, c, result)) return;
+    CatalogueFiles files;
+    files.open(fs, c, Access::Read);
+    const CheckedRows rows = checkFile(fs, c, file, files, choices, true, options, progress,
+                                       "THE FILE CANNOT BE IMPORTED: ");
+    files.close();
+    result.report = {"DRY RUN: IMPORT OF " + displayName(file) + " INTO CATALOG " + c.displayName +
+                     "; NOTHING IS WRITTEN."};
+    for (const std::string& line : planLines(rows, files.values.labels))
+      result.report.push_back(line);
+    if (rows.failing > 0) {
+      result.outcome = Outcome::Failed;
+      result.message = "NOTHING CAN BE IMPORTED: " + failingText(rows);
+    } else if (rows.rows == 0) {
+      result.message = "THE FILE HOLDS NO ENTRIES: NOTHING WOULD BE IMPORTED.";
+    } else {
+      checkRoom(files, rows);
+      result.entries = rows.rows;
+      result.message = entriesText(rows.rows) + " CAN BE IMPORTED.";
+    }
+    result.report.push_back(result.message);
+  });
+  return result;
+}
+
+WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
+                         const ImportChoices& choices, const WorkOptions& options,
+                         const Progress& progress) {
   WorkResult result;
   runGuarded(result, "IMPORT STOPPED BEFORE ANYTHING WAS WRITTEN.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
@@ -147,10 +201,11 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
     if (!takeWriteLock(fs, holder, c, result)) return;
     CatalogueFiles files;
     files.open(fs, c, Access::Read);
-    CheckedRows rows = checkFile(fs, c, file, files, options, progress);
+    CheckedRows rows =
+        checkFile(fs, c, file, files, choices, false, options, progress, "NOTHING WAS IMPORTED: ");
     files.close();
     result.report = {"IMPORT OF " + displayName(file) + " INTO CATALOG " + c.displayName};
-    for (const std::string& note : rows.unknownColumns) result.report.push_back(note);
+    for (const std::string& line : importLines(rows)) result.report.push_back(line);
     if (rows.failing > 0) return refuse(rows, result);
     if (rows.rows == 0) {
       result.message = "THE FILE HOLDS NO ENTRIES: NOTHING WAS IMPORTED.";
