@@ -9,6 +9,7 @@
 
 #include "base/dos_error.h"
 #include "platform/durable_files.h"
+#include "utility/backup_manifest.h"
 #include "utility/work_error.h"
 
 namespace utility {
@@ -16,20 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> catalogueFiles(platform::FileSystem& files, const CatalogueInUse& c) {
-  std::vector<fs::path> out;
-  for (const std::string* name :
-       {&c.files.mainFile, &c.files.secondPageFile, &c.files.headerFile, &c.files.memoFile}) {
-    if (fileExists(files, *name)) out.push_back(files.resolve(*name));
-  }
-  if (c.hasIndexNames) {
-    for (catalog::IndexKind k : catalog::allIndexes) {
-      std::error_code ec;
-      fs::path path = indexPath(files, c, k);
-      if (fs::is_regular_file(path, ec)) out.push_back(path);
-    }
-  }
+// The catalogue's files with their paths; those that exist are copied.
+std::vector<std::pair<CatalogueFile, fs::path>> catalogueFiles(platform::FileSystem& files,
+                                                               const CatalogueInUse& c) {
+  std::vector<std::pair<CatalogueFile, fs::path>> out;
+  for (CatalogueFile f : allCatalogueFiles)
+    if (const std::optional<fs::path> path = catalogueFilePath(files, c, f))
+      out.emplace_back(f, *path);
   return out;
+}
+
+bool isFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
 }
 
 std::string stamp(std::chrono::system_clock::time_point now) {
@@ -57,24 +57,36 @@ std::string backupFolderName(const std::string& stem, std::chrono::system_clock:
   return stem + "-BACKUP-" + stamp(now);
 }
 
+fs::path makeBackupFolder(platform::FileSystem& files, const CatalogueInUse& c,
+                          std::chrono::system_clock::time_point now) {
+  const fs::path main = files.resolve(c.files.mainFile);
+  return base::aboutFile(shownPath(files, main.parent_path()),
+                         [&] { return newFolder(main, now); });
+}
+
 fs::path backUpCatalogue(platform::FileSystem& files, const CatalogueInUse& c,
                          std::chrono::system_clock::time_point now, const Progress& progress) {
-  const std::vector<fs::path> sources = catalogueFiles(files, c);
+  const auto sources = catalogueFiles(files, c);
   std::uint64_t total = 0;
-  for (const fs::path& p : sources) {
+  for (const auto& [f, p] : sources) {
     std::error_code ec;
-    auto size = fs::file_size(p, ec);
+    auto size = isFile(p) ? fs::file_size(p, ec) : 0;
     if (!ec) total += size;
   }
   // Failures name the folder the backup goes into, or the copy that failed.
-  const fs::path main = files.resolve(c.files.mainFile);
-  const fs::path folder =
-      base::aboutFile(shownPath(files, main.parent_path()), [&] { return newFolder(main, now); });
+  const fs::path folder = makeBackupFolder(files, c, now);
+  BackupManifest manifest;
+  manifest.takenBefore = BackupOf::Repair;
+  manifest.catalogFile = c.settings.catalogFileName;
   ProgressStep step{Phase::Backup, 0, total, 0, -1};
   std::uint64_t before = 0;
   try {
     tell(progress, step);
-    for (const fs::path& from : sources) {
+    for (const auto& [f, from] : sources) {
+      if (!isFile(from)) {
+        manifest[f] = KeptFile{KeptAs::Absent, {}, 0};
+        continue;
+      }
       const fs::path to = folder / from.filename();
       const bool copied = base::aboutFile(shownPath(files, to), [&] {
         return platform::copyFile(from, to, [&](std::uint64_t n) {
@@ -83,10 +95,12 @@ fs::path backUpCatalogue(platform::FileSystem& files, const CatalogueInUse& c,
         });
       });
       if (!copied) throw Stopped{};
+      manifest[f] = KeptFile{KeptAs::Copy, from.filename().string(), 0};
       std::error_code ec;
       before += fs::file_size(from, ec);
     }
-    platform::syncFolder(folder);
+    base::aboutFile(shownPath(files, folder / ManifestName),
+                    [&] { writeManifest(folder, manifest); });
     platform::syncFolder(folder.parent_path());
   } catch (...) {
     std::error_code ec;

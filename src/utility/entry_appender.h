@@ -42,6 +42,9 @@ class EntryAppender {
   // Writes the last run.
   void finish();
 
+  // The tail the first run is linked to, found (and mended) when the
+  // appender was made; its record is written when the first run is linked.
+  float tail() const { return tail_; }
   std::uint32_t first() const { return first_; }
   std::uint32_t last() const { return last_; }
   // Entries written and linked (not those still waiting for their run).

@@ -20,7 +20,10 @@ namespace utility {
 
 class ImportKeys {
  public:
-  ImportKeys(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options);
+  // `guard`, when given, sees every block write first (key_index.h): the
+  // import's backup keeps the blocks' old bytes there.
+  ImportKeys(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
+             ndx::ChangeGuard guard = {});
   ImportKeys(const ImportKeys&) = delete;
   ImportKeys& operator=(const ImportKeys&) = delete;
 

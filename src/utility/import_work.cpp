@@ -3,9 +3,9 @@
 //
 // First every row is read and checked without writing anything to the
 // catalogue (import_rows.h); a row that cannot be stored fails the whole
-// import, and every failing row is listed. Then the catalogue's files are
-// copied into a backup folder (as the repair does), and the checked entries
-// are appended (entry_appender.h), from here on without stopping.
+// import, and every failing row is listed. Then what undoes the import is
+// kept in a backup folder (import_backup.h), and the checked entries are
+// appended (entry_appender.h), from here on without stopping.
 //
 // The indexes (when the index switch is on): a small import adds its keys
 // entry by entry after each run, as saves do; one that is large beside the
@@ -17,8 +17,8 @@
 #include "catalog/levels.h"
 #include "catalog/memo_block.h"
 #include "catalog/record_access.h"
-#include "utility/backup.h"
 #include "utility/entry_appender.h"
+#include "utility/import_backup.h"
 #include "utility/import_keys.h"
 #include "utility/import_rows.h"
 #include "utility/own_files.h"
@@ -94,19 +94,31 @@ CheckedRows checkFile(platform::FileSystem& fs, const CatalogueInUse& c,
   }
 }
 
+// How the import goes about the indexes: keys added one by one while it
+// is small beside the catalogue.
+ImportIndexes indexWork(const CatalogueInUse& c, const CatalogueFiles& files,
+                        const CheckedRows& rows) {
+  if (!c.hasIndexNames || !c.settings.indexOn) return ImportIndexes::Untouched;
+  const std::uint64_t records =
+      (files.mainBytes + catalog::MainRecordLength - 1) / catalog::MainRecordLength;
+  return rows.rows * KeysOneByOneRatio <= records ? ImportIndexes::OneByOne
+                                                  : ImportIndexes::Rebuilt;
+}
+
 // The checked entries appended; then the indexes.
 void appendEntries(platform::FileSystem& fs, const CatalogueInUse& c, CheckedRows& rows,
-                   const WorkOptions& options, const Progress& progress, WorkResult& result) {
+                   const WorkOptions& options, const Progress& progress, ImportIndexes indexWork,
+                   ImportBackup& backup, WorkResult& result) {
   CatalogueFiles files;
   files.open(fs, c, Access::ReadWrite);
   if (rows.memos > 0) files.memo.open(fs, c.files.memoFile, catalog::memo::RecordLength);
   const bool secondPage = catalog::hasSecondPage(files.values.levelCode);
-  const bool indexes = c.hasIndexNames && c.settings.indexOn;
+  const bool indexes = indexWork != ImportIndexes::Untouched;
   std::optional<ImportKeys> keys;
-  if (indexes && rows.rows * KeysOneByOneRatio <= files.main.recordCount())
-    keys.emplace(fs, c, options);
+  if (indexWork == ImportIndexes::OneByOne) keys.emplace(fs, c, options, backup.indexGuard());
   EntryAppender appender(files, secondPage, keys && keys->usable() ? &*keys : nullptr, progress,
                          rows.rows);
+  backup.keepMainRecord(catalog::recordNumberOf(appender.tail()));
   try {
     CheckedEntry entry;
     while (entry.readFrom(*rows.entries, secondPage)) appender.add(entry);
@@ -131,6 +143,7 @@ void appendEntries(platform::FileSystem& fs, const CatalogueInUse& c, CheckedRow
     result.report.push_back("THEIR KEYS WERE ADDED TO THE INDEXES ENTRY BY ENTRY.");
   } else {
     keys.reset();
+    if (indexWork == ImportIndexes::OneByOne) backup.keepIndexesWhole();
     rebuildIndexFiles(fs, c, options, progress, result);
     result.report.push_back("INDEXES REBUILT: " + keysText(result) + ".");
   }
@@ -159,9 +172,12 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
       return;
     }
     checkRoom(files, rows);
-    result.backupFolder = backUpCatalogue(fs, c, options.now(), progress);
+    const ImportIndexes indexes = indexWork(c, files, rows);
+    ImportBackup backup(fs, c, indexes, rows.memos > 0, options.now(), progress);
+    result.backupFolder = backup.folder();
     result.report.push_back("BACKUP OF ITS FILES: " + result.backupFolder.string());
-    appendEntries(fs, c, rows, options, unstoppable(progress), result);
+    appendEntries(fs, c, rows, options, unstoppable(progress), indexes, backup, result);
+    backup.finish();
     result.message = "IMPORTED " + entriesText(result.entries) + " FROM " + displayName(file) + ".";
     result.report.push_back(result.message);
   });

@@ -98,12 +98,21 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
 // The rows of the CSV file `file` appended as new entries, as if typed and
 // saved: every row is checked first (import_rows.h), and when one cannot
 // be stored the result is Failed, nothing is written, and the report lists
-// every such row with its line and reasons. Otherwise the catalogue's files
-// are backed up (backup.h) and the entries appended (entry_appender.h)
+// every such row with its line and reasons. Otherwise what undoes the
+// import is kept in a backup folder (import_backup.h) and the entries appended (entry_appender.h)
 // without stopping; `entries` counts them. The report names the columns not
 // imported, the backup, the entries' numbers and what became of the
 // indexes.
 WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
+                         const WorkOptions& options, const Progress& progress = {});
+// The catalogue put back as the backup folder `folder` left it: a repair's backup (every file
+// copied) or an import's (what undoes the import: import_backup.h), as its manifest says
+// (backup_manifest.h). Refused (Failed, nothing written, the message naming the folder) for a
+// folder that is not a backup of this catalogue, and for an import's backup when the catalogue
+// changed after the import. Each file is put back whole by rename; stopping before the first rename
+// leaves every file as it was; after a kill, a restore from the same folder
+// again completes it (restore_plan.h).
+WorkResult restoreBackup(platform::FileSystem& fs, const std::filesystem::path& folder,
                          const WorkOptions& options, const Progress& progress = {});
 // The value summary of the saved entries (value_summary.h): its lines are
 // the report; `summary`, when given, receives it for a file. Reads only.
