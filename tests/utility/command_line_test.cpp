@@ -52,6 +52,12 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
       {{"import", "a", "b"}, std::nullopt, ""},
       {{"import", "in.csv", "--deleted"}, std::nullopt, ""},
       {{"summary", "a", "b"}, std::nullopt, ""},
+      {{"restore", "STAMPS-BACKUP-20250314-153012"},
+       Command::Restore,
+       "",
+       "STAMPS-BACKUP-20250314-153012"},
+      {{"restore"}, std::nullopt, ""},
+      {{"restore", "a", "b"}, std::nullopt, ""},
       {{"check", "--deleted"}, std::nullopt, ""},
   };
   for (const Case& c : cases) {
