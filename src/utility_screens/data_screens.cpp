@@ -78,7 +78,8 @@ void importScreen(UtilityContext& u) {
           "CAPTIONS) BECOME NEW ENTRIES AT THE END OF THE CATALOG " +
               u.catalogue.displayName +
               ". EVERY ROW IS CHECKED FIRST: IF ONE CANNOT BE STORED, NOTHING IS WRITTEN. BEFORE "
-              "WRITING, EVERY FILE OF THE CATALOG IS COPIED INTO A NEW FOLDER BESIDE IT.");
+              "WRITING, WHAT UNDOES THE IMPORT IS KEPT IN A NEW FOLDER BESIDE IT: STAMPS-UTILITY "
+              "RESTORE PUTS THE CATALOG BACK FROM THERE.");
   std::string name;
   const std::optional<std::filesystem::path> file = askFile(u, title, name);
   if (!file) return;
