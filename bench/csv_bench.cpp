@@ -13,9 +13,10 @@
 //     once at its end;
 //   - the rebuild of the same entries' indexes, on the imported catalogue
 //     (target: the import at most 2.5x the rebuild);
-//   - the import with a small sort budget, and the same import of a quarter
-//     of the rows, to show that its memory stays at the budget whatever the
-//     file's size (target: the peaks at most 1.1x apart);
+//   - the import with a sort budget of 64 MiB, against the default one;
+//   - the import of a quarter of the rows, to show that the import's memory
+//     stays at the budget whatever the file's size (target: the peaks at
+//     most 1.1x apart);
 //   - an import of 1,000 entries into the large catalogue, which adds their
 //     keys one by one, against the same import into a catalogue of 1,000
 //     entries (target: at most 5x; its cost follows the rows, not the
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
     fs::copy(fewAsMade, few, fs::copy_options::recursive);
   };
 
-  const std::size_t Default = utility::WorkOptions{}.sortBudget, Small = std::size_t{8} << 20;
+  const std::size_t Default = utility::WorkOptions{}.sortBudget, Large = std::size_t{64} << 20;
   std::vector<Turn> turns = {
       {"cat of the files to /dev/null", {}, [&] { bench::runCat(read, "/dev/null"); }},
       {"cat of the files to a file",
@@ -227,10 +228,10 @@ int main(int argc, char** argv) {
          platform::FileSystem files(target, bench::noEnv());
          expectDone(utility::rebuildIndexes(files, budget(Default)));
        }},
-      {"import, 8 MiB sort budget", [&] { emptyCatalogue(large); },
+      {"import, 64 MiB sort budget", [&] { emptyCatalogue(large); },
        [&] {
          platform::FileSystem files(large, bench::noEnv());
-         expectDone(utility::importEntries(files, csv, budget(Small)));
+         expectDone(utility::importEntries(files, csv, budget(Large)));
        }},
       {"import of 1,000 into the large one",
        {},
@@ -243,10 +244,10 @@ int main(int argc, char** argv) {
          platform::FileSystem files(few, bench::noEnv());
          expectDone(utility::importEntries(files, top / "SMALL.CSV", budget(Default)));
        }},
-      {"import of a quarter, 8 MiB budget", [&] { emptyCatalogue(quarter); },
+      {"import of a quarter of the rows", [&] { emptyCatalogue(quarter); },
        [&] {
          platform::FileSystem files(quarter, bench::noEnv());
-         expectDone(utility::importEntries(files, top / "QUARTER.CSV", budget(Small)));
+         expectDone(utility::importEntries(files, top / "QUARTER.CSV", budget(Default)));
        }},
   };
   bench::inChild([&] {  // the export first, so the imports have a file (in a child, so that
@@ -278,13 +279,12 @@ int main(int argc, char** argv) {
               turns[2].best / turns[1].best);
   std::printf("import / rebuild               %6.2f  (target at most 2.5)\n",
               turns[3].best / turns[4].best);
-  std::printf("import (8 MiB budget) / rebuild %5.2f\n", turns[5].best / turns[4].best);
+  std::printf("import (64 MiB budget) / rebuild %4.2f\n", turns[5].best / turns[4].best);
   std::printf("import of 1,000 / rebuild      %6.3f\n", turns[6].best / turns[4].best);
   std::printf("import of 1,000: into %u / into 1,000 entries %6.2f  (target at most 5)\n", entries,
               turns[6].best / turns[7].best);
-  std::printf(
-      "peak of the import, 8 MiB budget: all rows / a quarter %5.2f  (target at most 1.1)\n",
-      static_cast<double>(turns[5].peakKb) / static_cast<double>(turns[8].peakKb));
+  std::printf("peak of the import: all rows / a quarter %5.2f  (target at most 1.1)\n",
+              static_cast<double>(turns[3].peakKb) / static_cast<double>(turns[8].peakKb));
   if (!keep) fs::remove_all(top, ec);
   return 0;
 }
