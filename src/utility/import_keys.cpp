@@ -21,6 +21,11 @@ ImportKeys::ImportKeys(platform::FileSystem& fs, const CatalogueInUse& c,
   usable_ = indexes_.open(c.files.indexFiles).ok();
 }
 
+void SortedKeys::add(base::ByteView main, std::uint32_t n) {
+  collectKeys(sorters_, KeyRule::Saved, n,
+              catalog::MainRecord{base::Bytes(main.begin(), main.end())});
+}
+
 void ImportKeys::add(base::ByteView main, std::uint32_t n) {
   if (!usable_ || failed_) return;
   const catalog::MainRecord r{base::Bytes(main.begin(), main.end())};
