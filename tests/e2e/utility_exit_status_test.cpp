@@ -114,7 +114,7 @@ TEST(UtilityExitStatus, EveryWayACommandEnds) {
          sound(d);
          writeText(d / "in.csv", "COUNTRY\nITALY\n");
        },
-       "import in.csv >/dev/null && " + quoted(Utility) + " restore STAMPS-BACKUP-*", 0, "",
+       "import in.csv >/dev/null && " + quoted(Utility) + " restore STAMPS-BACKUP-*/", 0, "",
        "THE CATALOG STAMPS IS BACK AS IT WAS BEFORE THE IMPORT.\n"},
       {"an unknown command", sound, "bogus", 16, "unknown command 'bogus'"},
       {"an option that goes with another command", sound, "import a.csv --deleted", 16,
