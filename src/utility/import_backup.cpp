@@ -54,7 +54,7 @@ struct Reader {
 ImportBackup::ImportBackup(platform::FileSystem& fs, const CatalogueInUse& c, ImportIndexes indexes,
                            bool memos, std::chrono::system_clock::time_point now,
                            const Progress& progress)
-    : fs_(fs), catalogue_(c) {
+    : fs_(fs) {
   CatalogueFiles files;
   files.open(fs, c, Access::Read);
   for (CatalogueFile f : allCatalogueFiles)

@@ -81,7 +81,6 @@ class ImportBackup {
   std::int16_t guard(const std::filesystem::path& file, std::uint32_t block) noexcept;
 
   platform::FileSystem& fs_;
-  const CatalogueInUse& catalogue_;
   std::filesystem::path folder_;
   BackupManifest manifest_;
   std::array<std::filesystem::path, CatalogueFileCount> paths_;
