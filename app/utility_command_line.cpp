@@ -13,6 +13,7 @@
 #include "utility/parts/csv_dialect.h"
 #include "utility/parts/output_file.h"
 #include "utility/parts/work_error.h"
+#include "utility/work/restore_work.h"
 
 namespace utility {
 
@@ -43,7 +44,8 @@ const char* const UsageText =
     "             append the rows of the CSV file FILE as new entries, its\n"
     "             columns found by the header row; every row is checked first\n"
     "             and nothing is written if one cannot be stored (each such row\n"
-    "             is listed); a backup of the catalogue's files is taken first.\n"
+    "             is listed); what undoes the import is kept first in a new\n"
+    "             folder beside the catalogue (NAME-BACKUP-date-time).\n"
     "             It reads this program's exports, Tellico's, GCstar's and\n"
     "             Colnect's stamp exports and spreadsheets: the separator\n"
     "             (comma, semicolon or tab) is found from the header row, columns\n"
@@ -56,8 +58,13 @@ const char* const UsageText =
     "             the number of saved entries and the sums of their values (and\n"
     "             costs and quantities above the Collector level) by country, to\n"
     "             standard output or to FILE (CSV when it ends in .csv)\n"
+    "  restore BACKUP\n"
+    "             put the catalogue back as the backup folder BACKUP (made by a\n"
+    "             repair or an import) left it; refused for a folder that is not\n"
+    "             a backup of this catalogue, and for an import's backup once the\n"
+    "             catalogue has changed after the import\n"
     "\n"
-    "A relative FILE is read or written relative to FOLDER; FILE - is standard\n"
+    "A relative FILE or BACKUP is relative to FOLDER; FILE - is standard\n"
     "output for export and summary. No file of the catalogue is ever a FILE, and\n"
     "no catalogue is made in a folder without one. Work that writes is refused\n"
     "while the catalogue program has the catalogue open. Ctrl+C, SIGTERM or\n"
@@ -80,6 +87,7 @@ std::optional<Command> commandOf(const std::vector<std::string>& words) {
   if (words.size() == 2 && words[0] == "export") return Command::Export;
   if (words.size() == 2 && words[0] == "import") return Command::Import;
   if (words.size() <= 2 && words[0] == "summary") return Command::Summary;
+  if (words.size() == 2 && words[0] == "restore") return Command::Restore;
   if (words.size() == 1 && words[0] == "check") return Command::Check;
   if (words.size() == 1 && words[0] == "repair") return Command::Repair;
   if (words.size() == 1 && words[0] == "rebuild") return Command::Rebuild;
@@ -174,7 +182,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     return std::nullopt;
   }
   if (words.size() == 2 && (line.command == Command::Export || line.command == Command::Import ||
-                            line.command == Command::Summary)) {
+                            line.command == Command::Summary || line.command == Command::Restore)) {
     line.file = words[1];
     if (line.file.empty()) {
       why = "an empty file name";
@@ -268,6 +276,9 @@ ExitStatus runCommand(const CommandLine& line, platform::FileSystem& fs, const W
     case Command::Import:
       if (line.dryRun) return runDryRun(line, fs, options, out, err, progress);
       result = importEntries(fs, line.file, line.choices, options, progress);
+      break;
+    case Command::Restore:
+      result = restoreBackup(fs, line.file, options, progress);
       break;
     case Command::Summary:
       return runSummary(line, fs, options, out, err, progress);

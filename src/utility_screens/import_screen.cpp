@@ -139,8 +139,9 @@ void importScreen(UtilityContext& u) {
                   u.catalogue.displayName +
                   ": THIS PROGRAM'S OWN EXPORT, AN EXPORT OF TELLICO, GCSTAR OR COLNECT, OR A "
                   "SPREADSHEET WITH A HEADER ROW. A DRY RUN SHOWS FIRST HOW THE FILE IS READ; "
-                  "NOTHING IS WRITTEN UNTIL YOU SAY SO. BEFORE WRITING, EVERY FILE OF THE CATALOG "
-                  "IS COPIED INTO A NEW FOLDER BESIDE IT.");
+                  "NOTHING IS WRITTEN UNTIL YOU SAY SO. BEFORE WRITING, WHAT UNDOES THE IMPORT IS "
+                  "KEPT IN A NEW FOLDER BESIDE IT: STAMPS-UTILITY RESTORE PUTS THE CATALOG BACK "
+                  "FROM THERE.");
   const std::optional<std::filesystem::path> file = askPath(u);
   if (!file) return;
   ImportChoices choices;

@@ -35,6 +35,7 @@ std::string countText(const utility::ProgressStep& step) {
       return utility::indexTitle(static_cast<catalog::IndexKind>(step.index)) + " INDEX, KEY " +
              done + of;
     case Phase::Backup:
+    case Phase::Restoring:
       break;
   }
   return base::trimBlanks(base::formatEntryNumber(static_cast<double>(step.done / 1024))) + " KB" +

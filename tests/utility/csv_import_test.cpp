@@ -10,6 +10,7 @@
 #include "index/key_index.h"
 #include "support/chain_check.h"
 #include "support/index_contents.h"
+#include "utility/work/restore_work.h"
 #include "utility_fixture.h"
 
 namespace utility_test {
@@ -98,14 +99,13 @@ TEST(CsvImport, AppendsAfterTheEntriesThereWithABackupFirst) {
   ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
   EXPECT_EQ(r.report[2], "IMPORTED 3 ENTRIES, NUMBERED 7 TO 9 (1 WITH MEMOS, 1 DELETED).");
   EXPECT_EQ(r.report[3], "INDEXES REBUILT: 6, 7 AND 4 KEYS.");
-  // The backup holds the files as they were.
+  // The backup holds what undoes the import: the header file as it was, and
+  // no copy of the files it only appended to.
   ASSERT_FALSE(r.backupFolder.empty());
   EXPECT_EQ(r.report[1], "BACKUP OF ITS FILES: " + r.backupFolder.string());
   auto backedUp = filesIn(r.backupFolder);
-  for (const auto& [name, bytes] : before) {
-    if (name == "IN.CSV" || name == "CATSETUP.SET") continue;  // not files of the catalogue
-    EXPECT_TRUE(backedUp[name] == bytes) << name;
-  }
+  EXPECT_TRUE(backedUp["STAMPS.MDR"] == before.at("STAMPS.MDR"));
+  EXPECT_FALSE(backedUp.count("STAMPS.DAT"));
   // The old entries are as they were, apart from the last one's link on.
   auto now = u.entries();
   for (std::uint32_t n = 1; n <= 6; ++n) EXPECT_TRUE(now[n] == older.at(n)) << n;
@@ -117,6 +117,11 @@ TEST(CsvImport, AppendsAfterTheEntriesThereWithABackupFirst) {
   EXPECT_EQ(now[8].status, 9);
   EXPECT_EQ(base::getWord(testing_support::storedSecond(u.program, 9), 166), 2);
   EXPECT_TRUE(u.check().allWell()) << joined(u.check().report);
+  // Put back from the backup, the files are as they were.
+  ASSERT_EQ(utility::restoreBackup(u.fs, r.backupFolder, u.options).outcome, Outcome::Done);
+  auto restored = filesIn(u.dir());
+  restored.erase("IN.CSV");
+  EXPECT_TRUE(restored == before);
 }
 
 TEST(CsvImport, ASmallImportAddsItsKeysEntryByEntry) {

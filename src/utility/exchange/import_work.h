@@ -14,9 +14,9 @@ namespace utility {
 // The rows of the CSV file `file` appended as new entries, as if typed and
 // saved: every row is checked first (import_rows.h), and when one cannot
 // be stored the result is Failed, nothing is written, and the report lists
-// every such row with its line and reasons. Otherwise the catalogue's files
-// are backed up (backup.h) and the entries appended (entry_appender.h)
-// without stopping; `entries` counts them. The report names the columns not
+// every such row with its line and reasons. Otherwise what undoes the
+// import is kept in a backup folder (import_backup.h) and the entries
+// appended (entry_appender.h) without stopping; `entries` counts them. The report names the columns not
 // imported, the backup, the entries' numbers and what became of the
 // indexes.
 //
