@@ -17,7 +17,6 @@ namespace utility_screens {
 namespace {
 
 namespace keys = console::keys;
-constexpr int Column = 10;
 constexpr int NameRow = 13;
 constexpr int QuestionRow = 15;
 constexpr std::size_t LongestName = 40;
@@ -28,7 +27,7 @@ std::optional<std::filesystem::path> askFile(UtilityContext& u, std::string_view
                                              std::string& name) {
   auto& scr = u.screen;
   const std::string fallback = reportName(u, ".CSV");
-  scr.printAt(NameRow, Column, "FILE NAME (ENTER FOR " + fallback + "): ");
+  scr.printAt(NameRow, WorkColumn, "FILE NAME (ENTER FOR " + fallback + "): ");
   scr.showCursor(true);
   name = console::readLine(scr, u.keyboard, LongestName);
   if (name.find(static_cast<char>(keys::Esc)) != std::string::npos) return std::nullopt;
@@ -43,7 +42,7 @@ std::optional<std::filesystem::path> askFile(UtilityContext& u, std::string_view
 }
 
 bool answeredYes(const shell::ScreenKit& kit, std::string_view question) {
-  kit.screen.printAt(QuestionRow, Column, std::string(question));
+  kit.screen.printAt(QuestionRow, WorkColumn, std::string(question));
   console::Key key = kit.keyboard.wait();
   return key.is('Y') || key.is('y');
 }

@@ -22,13 +22,12 @@ namespace keys = console::keys;
 using utility::ImportChoices;
 using utility::TextEncoding;
 
-constexpr std::string_view Title = " IMPORT FROM CSV ";
-constexpr int Column = 10;
+constexpr std::string_view ImportTitle = " IMPORT FROM CSV ";
 constexpr int PromptRow = 13;
 constexpr int PathRow = 14;
 constexpr std::size_t LongestPath = 70;
 constexpr int ChoicesRow = 23;
-constexpr int QuestionRow = 24;
+constexpr int ImportAnswerRow = 24;
 constexpr int LinesColumn = 60;
 
 enum class Answer { Import, Menu, ReadAgain };
@@ -38,8 +37,8 @@ enum class Answer { Import, Menu, ReadAgain };
 std::optional<std::filesystem::path> askPath(UtilityContext& u) {
   auto& scr = u.screen;
   const std::string fallback = reportName(u, ".CSV");
-  scr.printAt(PromptRow, Column, "FILE TO IMPORT (ENTER FOR " + fallback + "):");
-  scr.locate(PathRow, Column);
+  scr.printAt(PromptRow, WorkColumn, "FILE TO IMPORT (ENTER FOR " + fallback + "):");
+  scr.locate(PathRow, WorkColumn);
   scr.showCursor(true);
   const std::string typed = console::readLine(scr, u.keyboard, LongestPath);
   if (typed.find(static_cast<char>(keys::Esc)) != std::string::npos) return std::nullopt;
@@ -50,7 +49,7 @@ std::optional<std::filesystem::path> askPath(UtilityContext& u) {
     std::optional<std::filesystem::path> path =
         typedPath(utf8, u.fs.currentDirectory(), u.env("HOME"));
     if (!path) {
-      outcomeScreen(u, Title, name + ": THERE IS NO HOME FOLDER (HOME IS NOT SET).");
+      outcomeScreen(u, ImportTitle, name + ": THERE IS NO HOME FOLDER (HOME IS NOT SET).");
       return std::nullopt;
     }
     std::error_code ec;
@@ -58,7 +57,7 @@ std::optional<std::filesystem::path> askPath(UtilityContext& u) {
       return u.fs.resolve(name);  // a DOS name beside the catalogue, in any case
     return path;
   } catch (const base::DosError& e) {
-    outcomeScreen(u, Title, name + ": " + utility::fileErrorText(e.number));
+    outcomeScreen(u, ImportTitle, name + ": " + utility::fileErrorText(e.number));
     return std::nullopt;
   }
 }
@@ -100,7 +99,7 @@ Answer askAfterDryRun(UtilityContext& u, const utility::WorkResult& dry, ImportC
   const bool importable = dry.outcome == utility::Outcome::Done && dry.entries > 0;
   shell::normalColors(u);
   scr.cls();
-  shell::workScreenTitle(u, Title);
+  shell::workScreenTitle(u, ImportTitle);
   shell::legend(u, 25, 1, " Up Down PgUp PgDn - SCROLL ");
   shell::legend(u, 25, 30, " F3 - CHARSET ");
   shell::legend(u, 25, 45, " F4 - SEPARATOR ");
@@ -113,9 +112,9 @@ Answer askAfterDryRun(UtilityContext& u, const utility::WorkResult& dry, ImportC
   std::size_t top = 0;
   while (true) {
     drawReportPage(u, shown, top);
-    scr.printAt(QuestionRow, 1, shell::fitted(question, LinesColumn - 1));
-    scr.printAt(QuestionRow, LinesColumn, shell::fitted(reportLinesText(top, shown.size()), 20));
-    scr.locate(QuestionRow, static_cast<int>(question.size()) + 2);
+    scr.printAt(ImportAnswerRow, 1, shell::fitted(question, LinesColumn - 1));
+    scr.printAt(ImportAnswerRow, LinesColumn, shell::fitted(reportLinesText(top, shown.size()), 20));
+    scr.locate(ImportAnswerRow, static_cast<int>(question.size()) + 2);
     const console::Key key = u.keyboard.wait();
     if (scrollReport(key, shown.size(), top)) continue;
     if (key.is(keys::Esc) || key.is('N') || key.is('n')) return Answer::Menu;
@@ -134,7 +133,7 @@ Answer askAfterDryRun(UtilityContext& u, const utility::WorkResult& dry, ImportC
 }  // namespace
 
 void importScreen(UtilityContext& u) {
-  explainWork(u, Title,
+  explainWork(u, ImportTitle,
               "THE ROWS OF A CSV FILE BECOME NEW ENTRIES AT THE END OF THE CATALOG " +
                   u.catalogue.displayName +
                   ": THIS PROGRAM'S OWN EXPORT, AN EXPORT OF TELLICO, GCSTAR OR COLNECT, OR A "
@@ -147,19 +146,19 @@ void importScreen(UtilityContext& u) {
   ImportChoices choices;
   while (true) {
     const utility::WorkResult dry =
-        utility::dryRunImport(u.fs, *file, choices, u.options, progressScreen(u, Title));
+        utility::dryRunImport(u.fs, *file, choices, u.options, progressScreen(u, ImportTitle));
     if (dry.outcome == utility::Outcome::Stopped || dry.outcome == utility::Outcome::Busy)
-      return outcomeScreen(u, Title, dry.message);
+      return outcomeScreen(u, ImportTitle, dry.message);
     const Answer answer = askAfterDryRun(u, dry, choices);
     if (answer == Answer::Menu) return;
     if (answer == Answer::Import) break;
   }
   utility::WorkResult r =
-      utility::importEntries(u.fs, *file, choices, u.options, progressScreen(u, Title));
-  if (r.report.empty()) return outcomeScreen(u, Title, r.message);
+      utility::importEntries(u.fs, *file, choices, u.options, progressScreen(u, ImportTitle));
+  if (r.report.empty()) return outcomeScreen(u, ImportTitle, r.message);
   std::vector<std::string> lines = r.report;
   if (lines.back() != r.message) lines.push_back(r.message);
-  showReport(u, Title, lines, reportName(u, ".IMP"));
+  showReport(u, ImportTitle, lines, reportName(u, ".IMP"));
 }
 
 }  // namespace utility_screens

@@ -19,7 +19,7 @@ constexpr int SecondColumn = 52;
 constexpr int ItemsInAColumn = 6;
 constexpr int AnswerRow = 18;
 constexpr int AnswerColumn = 48;
-constexpr std::string_view Title = "    C A T A L O G   U T I L I T I E S    ";
+constexpr std::string_view MenuTitle = "    C A T A L O G   U T I L I T I E S    ";
 
 int itemCount() { return static_cast<int>(menuItems().size()); }
 
@@ -44,7 +44,7 @@ void drawMenu(const UtilityContext& u, int selected) {
   scr.cls();
   scr.locate(1, 1);
   shell::titleBar(u);
-  scr.print(Title);
+  scr.print(MenuTitle);
   shell::titleBar(u);
   scr.printAt(3, 18,
               " CATALOG [ " + shell::fitted(shown.displayName, 9) + " ]  LEVEL [ " +

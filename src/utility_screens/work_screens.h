@@ -15,6 +15,11 @@
 
 namespace utility_screens {
 
+// Where the work screens write their texts, prompts and progress: from this
+// column, at most this many columns wide.
+inline constexpr int WorkColumn = 10;
+inline constexpr std::size_t WorkWidth = 60;
+
 void indexesOnScreen(UtilityContext& u);
 void indexesOffScreen(UtilityContext& u);
 void rebuildScreen(UtilityContext& u);

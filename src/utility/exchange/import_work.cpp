@@ -44,10 +44,6 @@ namespace {
 // every this many already in the catalogue; beyond, one rebuild is cheaper.
 constexpr std::uint64_t KeysOneByOneRatio = 16;
 
-std::string displayName(const std::filesystem::path& file) {
-  return base::utf8ToCp437(file.filename().string());
-}
-
 // Refuses an import that would number entries or memo records past what
 // the files can count.
 void checkRoom(const CatalogueFiles& files, const CheckedRows& rows) {
@@ -219,7 +215,7 @@ WorkResult dryRunImport(platform::FileSystem& fs, const std::filesystem::path& f
     const CheckedRows rows = checkFile(fs, c, file, files, choices, true, options, progress,
                                        "THE FILE CANNOT BE IMPORTED: ");
     files.close();
-    result.report = {"DRY RUN: IMPORT OF " + displayName(file) + " INTO CATALOG " + c.displayName +
+    result.report = {"DRY RUN: IMPORT OF " + shownFileName(file) + " INTO CATALOG " + c.displayName +
                      "; NOTHING IS WRITTEN."};
     for (const std::string& line : planLines(rows, files.values.labels))
       result.report.push_back(line);
@@ -251,7 +247,7 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
     files.open(fs, c, Access::Read);
     CheckedRows rows =
         checkFile(fs, c, file, files, choices, false, options, progress, "NOTHING WAS IMPORTED: ");
-    result.report = {"IMPORT OF " + displayName(file) + " INTO CATALOG " + c.displayName};
+    result.report = {"IMPORT OF " + shownFileName(file) + " INTO CATALOG " + c.displayName};
     for (const std::string& line : importLines(rows)) result.report.push_back(line);
     if (rows.failing > 0) return refuse(rows, result);
     if (rows.rows == 0) {
@@ -269,7 +265,7 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
     result.report.push_back("BACKUP OF ITS FILES: " + result.backupFolder.string());
     appendEntries(fs, c, rows, options, unstoppable(progress), indexes, keys, backup, result);
     backup.finish();
-    result.message = "IMPORTED " + entriesText(result.entries) + " FROM " + displayName(file) + ".";
+    result.message = "IMPORTED " + entriesText(result.entries) + " FROM " + shownFileName(file) + ".";
     result.report.push_back(result.message);
   });
   if (result.outcome == Outcome::Failed && result.entries > 0)

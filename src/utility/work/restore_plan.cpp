@@ -37,7 +37,6 @@ struct Refusals {
   std::string shown() const { return base::utf8ToCp437(shownPath(fs, folder)); }
 };
 
-std::string nameOf(const fs::path& p) { return base::utf8ToCp437(p.filename().string()); }
 
 // A plain file of the folder opened for reading, no link followed; -1 (and
 // errno) when there is none.
@@ -56,7 +55,7 @@ int openPlain(const fs::path& path) {
 void requirePlain(const Refusals& say, const fs::path& path) {
   const int fd = openPlain(path);
   if (fd < 0)
-    throw say.notABackup(nameOf(path) +
+    throw say.notABackup(shownFileName(path) +
                          (errno == ENOENT ? " IS MISSING FROM IT" : " IN IT IS NOT A PLAIN FILE"));
   ::close(fd);
 }
@@ -96,17 +95,17 @@ void checkFolder(const Refusals& say, const fs::path& main) {
     throw say.notABackup(st.type() == fs::file_type::symlink ? "IT IS A LINK"
                                                              : "IT IS NOT A FOLDER");
   if (!fs::equivalent(say.folder.parent_path(), main.parent_path(), ec))
-    throw say.notABackup("IT IS NOT BESIDE ITS MAIN FILE " + nameOf(main));
+    throw say.notABackup("IT IS NOT BESIDE ITS MAIN FILE " + shownFileName(main));
 }
 
 // A file an import changed in place must be there, itself, and no shorter.
 void checkUndoTarget(const Refusals& say, const RestoreStep& step) {
   struct stat st {};
   if (::lstat(step.target.c_str(), &st) != 0)
-    throw say.doesNotFit(nameOf(step.target) + " IS MISSING");
-  if (!S_ISREG(st.st_mode)) throw say.doesNotFit(nameOf(step.target) + " IS NOT A PLAIN FILE");
+    throw say.doesNotFit(shownFileName(step.target) + " IS MISSING");
+  if (!S_ISREG(st.st_mode)) throw say.doesNotFit(shownFileName(step.target) + " IS NOT A PLAIN FILE");
   if (static_cast<std::uint64_t>(st.st_size) < step.oldLength)
-    throw say.doesNotFit(nameOf(step.target) + " IS SHORTER THAN BEFORE THE IMPORT");
+    throw say.doesNotFit(shownFileName(step.target) + " IS SHORTER THAN BEFORE THE IMPORT");
 }
 
 // Whether the files an import's backup names are as its stamps say; the
@@ -116,7 +115,7 @@ bool stampsMatch(const RestorePlan& plan, std::string& changed) {
   for (const RestoreStep& step : plan.steps) {
     const std::optional<FileStamp>& then = plan.manifest.stamps[slotOf(step.file)];
     if (!then || *then == *now[slotOf(step.file)]) continue;
-    changed += (changed.empty() ? "" : ", ") + nameOf(step.target);
+    changed += (changed.empty() ? "" : ", ") + shownFileName(step.target);
   }
   return changed.empty();
 }

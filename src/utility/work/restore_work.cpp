@@ -58,8 +58,6 @@ struct Built {
   std::unique_ptr<platform::ReplacementFile> file;
 };
 
-std::string nameOf(const fs::path& p) { return base::utf8ToCp437(p.filename().string()); }
-
 void hook(const WorkOptions& options, const std::string& step) {
   if (options.hooks.beforeStep) options.hooks.beforeStep(step);
 }
@@ -95,7 +93,7 @@ std::vector<Built> buildFiles(platform::FileSystem& fs, const RestorePlan& plan,
       if (done == OldFile::Stopped) throw Stopped{};
       if (done == OldFile::Damaged)
         throw WorkError(base::utf8ToCp437(shownPath(fs, s.source)) +
-                        " IS DAMAGED: IT CANNOT PUT BACK " + nameOf(s.target) +
+                        " IS DAMAGED: IT CANNOT PUT BACK " + shownFileName(s.target) +
                         ". NOTHING WAS RESTORED.");
       before += length;
       built.push_back(Built{&s, std::move(file)});
@@ -123,7 +121,7 @@ void putInPlace(platform::FileSystem& fs, const RestorePlan& plan, std::vector<B
   for (Built& b : built) {
     hook(options, "put " + b.step->target.filename().string());
     base::aboutFile(shownPath(fs, b.step->target), [&] { b.file->commit(true); });
-    put += (put.empty() ? "" : ", ") + nameOf(b.step->target);
+    put += (put.empty() ? "" : ", ") + shownFileName(b.step->target);
   }
   for (const RestoreStep& s : plan.steps) {
     struct stat st {};
@@ -133,7 +131,7 @@ void putInPlace(platform::FileSystem& fs, const RestorePlan& plan, std::vector<B
     if (::unlink(s.target.c_str()) != 0 && errno != ENOENT)
       base::aboutFile(shownPath(fs, s.target), [] { platform::failWithErrno(); });
     platform::syncFolder(s.target.parent_path());
-    removed += (removed.empty() ? "" : ", ") + nameOf(s.target);
+    removed += (removed.empty() ? "" : ", ") + shownFileName(s.target);
   }
   if (!put.empty()) report.push_back("PUT BACK: " + put + ".");
   if (!removed.empty()) report.push_back("REMOVED, AS THE BACKUP HAD NONE: " + removed + ".");
