@@ -178,6 +178,27 @@ const std::vector<Damage>& damages() {
          f.write("ZZZ     ", 8);  // the first key of the leaf, now above the second
        },
        {{K::IndexTree, 0}}},
+      // The first leaf passes the check and holds keys of no entry; a later
+      // one fails it: the damage is the finding, not the keys read before.
+      {"IndexTreeDamagedPastALeafOfStaleKeys",
+       [](UtilityCatalogue& u) {
+         for (int i = 10; i < 50; ++i)
+           addKey(u, "STAMPS01", "ZZ" + std::to_string(i) + "    ", 100 + i);
+         std::fstream f(u.dir() / "STAMPS01.NDX", std::ios::in | std::ios::out | std::ios::binary);
+         auto number = [&f](std::uint32_t offset) {
+           std::uint8_t b[4];
+           f.seekg(offset);
+           f.read(reinterpret_cast<char*>(b), 4);
+           return base::getU32(b);
+         };
+         const std::uint32_t root = number(0);
+         const std::uint32_t keys = number(root * 512);
+         ASSERT_GT(keys, 0u) << "the keys fill more than one leaf";
+         const std::uint32_t lastLeaf = number(root * 512 + 4 + keys * 16);  // 16-byte slots
+         f.seekp(lastLeaf * 512 + 4 + 8);
+         f.write("\x01", 1);  // its first key, now below the leaf before it
+       },
+       {{K::IndexTree, 0}}},
   };
   return table;
 }

@@ -316,6 +316,30 @@ TEST(Work, OnlyTheFirstFindingsAreListedAndAllAreCounted) {
   EXPECT_EQ(r.report.back(), "40 FINDINGS. THE FIRST 25 ARE LISTED.");
 }
 
+// An index's key findings are counted whole, and the listed ones are the
+// first of the whole list, wherever the limit falls among them.
+TEST(Work, KeyFindingsPastTheListingLimitAreCountedAndTheFirstListed) {
+  UtilityCatalogue u;
+  auto fields = testing_support::numberedEntries(40);
+  testing_support::storeEntries(u.program, fields);
+  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
+  for (auto& f : fields) f.denomination = "NEW";
+  testing_support::storeEntries(u.program, fields);
+  const utility::WorkResult whole = u.check();
+  ASSERT_EQ(whole.findings.count(utility::FindingKind::KeyStale), 40u);
+  ASSERT_EQ(whole.findings.count(utility::FindingKind::KeyMissing), 40u);
+  for (std::size_t limit : {0u, 1u, 39u, 79u, 80u}) {
+    SCOPED_TRACE(limit);
+    u.options.findingsListed = limit;
+    const utility::WorkResult r = u.check();
+    EXPECT_EQ(r.findings.total(), 80u);
+    EXPECT_EQ(r.findings.count(utility::FindingKind::KeyStale), 40u);
+    ASSERT_EQ(r.findings.listed().size(), limit);
+    for (std::size_t i = 0; i < limit; ++i)
+      EXPECT_EQ(r.findings.listed()[i].text, whole.findings.listed()[i].text);
+  }
+}
+
 }  // namespace
 }  // namespace utility_test
 

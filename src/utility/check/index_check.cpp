@@ -2,6 +2,7 @@
 
 #include "catalog/entry_keys.h"
 #include "utility/check/entry_rules.h"
+#include "utility/check/key_comparison.h"
 
 namespace utility {
 namespace {
@@ -74,40 +75,16 @@ std::string entryState(CatalogueFiles& files, IndexKind k, std::uint32_t n) {
   return "THE ENTRY HOLDS " + inQuotes(key);
 }
 
-class Comparison {
+// The texts of the faults a KeyComparison reports for index k, kept in
+// `findings` (a draft for the index, dropped when its tree is damaged).
+class KeyFaultTexts {
  public:
-  Comparison(IndexKind k, CatalogueFiles& files, Findings& findings)
+  KeyFaultTexts(IndexKind k, CatalogueFiles& files, Findings& findings)
       : k_(k), length_(catalog::indexKeyLength(k)), files_(files), findings_(findings) {}
 
-  void run(KeySorter& expected, KeySorter& actual) {
-    KeyItem e, a;
-    bool haveE = expected.next(e), haveA = actual.next(a);
-    while (haveE || haveA) {
-      const KeyItem at = !haveA || (haveE && !entryBefore(a, e)) ? e : a;
-      const bool inExpected = haveE && sameEntry(e, at);
-      std::uint64_t times = 0;
-      while (haveA && sameEntry(a, at)) {
-        ++times;
-        haveA = actual.next(a);
-      }
-      judge(at, inExpected, inExpected && itemMark(e) == Required, times);
-      if (inExpected) haveE = expected.next(e);
-    }
-  }
-
- private:
-  void judge(const KeyItem& item, bool expected, bool required, std::uint64_t times) {
-    const std::uint32_t n = itemRecord(item);
-    FindingKind kind;
-    if (!expected && times > 0)
-      kind = FindingKind::KeyStale;
-    else if (required && times == 0)
-      kind = FindingKind::KeyMissing;
-    else if (times > 1)
-      kind = FindingKind::KeyTwice;
-    else
-      return;
+  void operator()(FindingKind kind, const KeyItem& item, std::uint64_t times) const {
     if (!findings_.listsNext()) return findings_.addUnlisted(kind);
+    const std::uint32_t n = itemRecord(item);
     const std::string key = inQuotes(itemKey(item, length_));
     const std::string index = indexTitle(k_) + " INDEX";
     std::string text = entryPrefix(n);
@@ -119,6 +96,7 @@ class Comparison {
     findings_.add(kind, n, text);
   }
 
+ private:
   IndexKind k_;
   std::size_t length_;
   CatalogueFiles& files_;
@@ -146,15 +124,19 @@ void checkIndexes(ndx::KeyIndex& kit, const CatalogueInUse& c, CatalogueFiles& f
     const int slot = static_cast<int>(catalog::indexSlot(k));
     ProgressStep step{Phase::CheckingIndex, 0, 0, 0, slot};
     tell(progress, step);
-    // The check's one pass over the file also reads the entries back.
-    KeySorter actual(space.budget / 4, space.folder);
+    // The check's one pass over the file also compares its entries with
+    // the expected keys; what that finds counts only when the tree is sound.
+    Findings draft(findings.room());
+    KeyComparison compared(expected[catalog::indexSlot(k)], space.budget / 4, space.folder,
+                           KeyFaultTexts(k, files, draft));
     int handle = openChecked(kit, c, k, findings, [&](std::string_view key, std::uint32_t record) {
-      actual.add(makeItem(key, record));
+      compared.add(key, record);
       if (++step.done % ReportEvery == 0) tell(progress, step);
     });
     if (handle == 0) continue;
     kit.close(handle);
-    Comparison(k, files, findings).run(expected[catalog::indexSlot(k)], actual);
+    compared.finish();
+    findings.append(std::move(draft));
   }
 }
 

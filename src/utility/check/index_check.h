@@ -6,8 +6,10 @@
 // order and compared with the keys the entries call for: a Saved entry's key
 // that is missing, a key that its entry does not hold (or whose entry does
 // not exist) and a key held more than once for one entry are findings, each
-// naming the entry. The entries read back are sorted within the same budget
-// as the expected keys, so memory stays bounded here too.
+// naming the entry. The index's entries are compared as its check reads
+// them (key_comparison.h), never all stored, so memory stays within the
+// budget here too; the findings of an index whose tree is damaged are only
+// that it is damaged.
 #pragma once
 
 #include "index/key_index.h"
@@ -21,7 +23,8 @@ namespace utility {
 // The index's name in messages: "CATALOG NUMBER", "COUNTRY", "DENOMINATION".
 std::string indexTitle(catalog::IndexKind k);
 
-// `expected` holds the keys of KeyRule::Expected.
+// `expected` holds the keys of KeyRule::Expected; the comparison takes a
+// quarter of the space's budget besides.
 void checkIndexes(ndx::KeyIndex& kit, const CatalogueInUse& c, CatalogueFiles& files,
                   KeySorters& expected, const SortSpace& space, Findings& findings,
                   const Progress& progress);

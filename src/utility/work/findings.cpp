@@ -17,6 +17,16 @@ void Findings::add(FindingKind kind, double entry, std::string text) {
 
 void Findings::note(std::string text) { notes_.push_back(std::move(text)); }
 
+void Findings::append(Findings&& later) {
+  for (Finding& f : later.listed_) {
+    --later.counts_[static_cast<std::size_t>(f.kind)];
+    add(f.kind, f.entry, std::move(f.text));
+  }
+  for (std::size_t k = 0; k < FindingKindCount; ++k) counts_[k] += later.counts_[k];
+  for (std::string& n : later.notes_) notes_.push_back(std::move(n));
+  later = Findings(later.limit_);
+}
+
 void Findings::keepCommon(const Findings& later) {
   std::set<std::tuple<FindingKind, double, std::string>> seen;
   for (const Finding& f : later.listed_) seen.insert({f.kind, f.entry, f.text});

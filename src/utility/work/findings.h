@@ -62,6 +62,12 @@ class Findings {
   // working out a text that would not be shown).
   bool listsNext() const { return listed_.size() < limit_; }
   void addUnlisted(FindingKind kind) { ++counts_[static_cast<std::size_t>(kind)]; }
+  // How many more findings are kept with their text.
+  std::size_t room() const { return listed_.size() < limit_ ? limit_ - listed_.size() : 0; }
+  // Adds what `later` holds after what this holds, as if each had been
+  // added here: its listed findings while there is room, then its counts
+  // and notes.
+  void append(Findings&& later);
   // Keeps only what a later look (`later`) found too: the listed findings
   // it lists as well (by kind, entry and text), and of the others as many
   // of each kind as the fewer of the two counted. The notes become its.
