@@ -10,8 +10,10 @@
 #include "utility/exchange/import_work.h"
 #include "utility/exchange/report_files.h"
 #include "utility/exchange/summary_work.h"
+#include "utility/parts/csv_dialect.h"
 #include "utility/parts/output_file.h"
 #include "utility/parts/work_error.h"
+#include "utility/work/restore_work.h"
 
 namespace utility {
 
@@ -38,17 +40,31 @@ const char* const UsageText =
     "             write every saved entry (and the deleted ones with --deleted)\n"
     "             to the CSV file FILE: UTF-8, a header row of the catalogue's\n"
     "             captions, one row an entry, the memo in one field\n"
-    "  import FILE\n"
+    "  import [--dry-run] [--separator CHAR] [--encoding NAME] FILE\n"
     "             append the rows of the CSV file FILE as new entries, its\n"
     "             columns found by the header row; every row is checked first\n"
     "             and nothing is written if one cannot be stored (each such row\n"
-    "             is listed); a backup of the catalogue's files is taken first\n"
+    "             is listed); what undoes the import is kept first in a new\n"
+    "             folder beside the catalogue (NAME-BACKUP-date-time).\n"
+    "             It reads this program's exports, Tellico's, GCstar's and\n"
+    "             Colnect's stamp exports and spreadsheets: the separator\n"
+    "             (comma, semicolon or tab) is found from the header row, columns\n"
+    "             without a field and the ends of texts too long for theirs go\n"
+    "             into the memo. --dry-run shows how the file would be read and\n"
+    "             what would be imported, and writes nothing; --separator names\n"
+    "             the separator (a character, or tab); --encoding reads a file\n"
+    "             that is not UTF-8: cp1252, latin1 or cp437\n"
     "  summary [FILE]\n"
     "             the number of saved entries and the sums of their values (and\n"
     "             costs and quantities above the Collector level) by country, to\n"
     "             standard output or to FILE (CSV when it ends in .csv)\n"
+    "  restore BACKUP\n"
+    "             put the catalogue back as the backup folder BACKUP (made by a\n"
+    "             repair or an import) left it; refused for a folder that is not\n"
+    "             a backup of this catalogue, and for an import's backup once the\n"
+    "             catalogue has changed after the import\n"
     "\n"
-    "A relative FILE is read or written relative to FOLDER; FILE - is standard\n"
+    "A relative FILE or BACKUP is relative to FOLDER; FILE - is standard\n"
     "output for export and summary. No file of the catalogue is ever a FILE, and\n"
     "no catalogue is made in a folder without one. Work that writes is refused\n"
     "while the catalogue program has the catalogue open. Ctrl+C, SIGTERM or\n"
@@ -71,11 +87,24 @@ std::optional<Command> commandOf(const std::vector<std::string>& words) {
   if (words.size() == 2 && words[0] == "export") return Command::Export;
   if (words.size() == 2 && words[0] == "import") return Command::Import;
   if (words.size() <= 2 && words[0] == "summary") return Command::Summary;
+  if (words.size() == 2 && words[0] == "restore") return Command::Restore;
   if (words.size() == 1 && words[0] == "check") return Command::Check;
   if (words.size() == 1 && words[0] == "repair") return Command::Repair;
   if (words.size() == 1 && words[0] == "rebuild") return Command::Rebuild;
   if (words.size() == 2 && words[0] == "index" && words[1] == "on") return Command::IndexOn;
   if (words.size() == 2 && words[0] == "index" && words[1] == "off") return Command::IndexOff;
+  return std::nullopt;
+}
+
+// The value of option `name` at args[i], given as "--name VALUE" (i moves
+// past it) or "--name=VALUE"; nothing when args[i] is another argument. A
+// missing value is an empty one.
+std::optional<std::string> optionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string_view name) {
+  const std::string& a = args[i];
+  if (a == name) return i + 1 < args.size() ? args[++i] : std::string();
+  if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=')
+    return a.substr(name.size() + 1);
   return std::nullopt;
 }
 
@@ -85,6 +114,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                                             std::string& why) {
   CommandLine line;
   std::vector<std::string> words;
+  bool importOptions = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return CommandLine{Command::Help, {}, {}, false};
@@ -95,6 +125,31 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (a == "--version") return CommandLine{Command::Version, {}, {}, false};
     if (a == "--deleted") {
       line.withDeleted = true;
+      continue;
+    }
+    if (a == "--dry-run") {
+      line.dryRun = true;
+      importOptions = true;
+      continue;
+    }
+    if (const std::optional<std::string> value = optionValue(args, i, "--separator")) {
+      line.choices.separator = separatorNamed(*value);
+      importOptions = true;
+      if (!line.choices.separator) {
+        why = "--separator takes one character (such as ';') or the word tab, not '" + *value + "'";
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (const std::optional<std::string> value = optionValue(args, i, "--encoding")) {
+      const std::optional<TextEncoding> encoding = encodingNamed(*value);
+      importOptions = true;
+      if (!encoding) {
+        why =
+            "--encoding takes utf-8, " + std::string(OtherEncodingNames) + ", not '" + *value + "'";
+        return std::nullopt;
+      }
+      line.choices.encoding = *encoding;
       continue;
     }
     if (a == "--dir" || a.rfind("--dir=", 0) == 0) {
@@ -122,8 +177,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     why = "--deleted goes with export only";
     return std::nullopt;
   }
+  if (importOptions && line.command != Command::Import) {
+    why = "--dry-run, --separator and --encoding go with import only";
+    return std::nullopt;
+  }
   if (words.size() == 2 && (line.command == Command::Export || line.command == Command::Import ||
-                            line.command == Command::Summary)) {
+                            line.command == Command::Summary || line.command == Command::Restore)) {
     line.file = words[1];
     if (line.file.empty()) {
       why = "an empty file name";
@@ -179,6 +238,19 @@ ExitStatus runSummary(const CommandLine& line, platform::FileSystem& fs, const W
   return ExitStatus::AllWell;
 }
 
+// The dry run's report on standard output, and the reason on standard
+// error when the import would be refused.
+// The dry run's report on standard output; when the import would be
+// refused, its reason on standard error and the status the import would end
+// with.
+ExitStatus runDryRun(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
+                     std::ostream& out, std::ostream& err, const Progress& progress) {
+  const WorkResult result = dryRunImport(fs, line.file, line.choices, options, progress);
+  writeLines(out, result.report);
+  if (result.outcome != Outcome::Done) sayFailure(err, result.message);
+  return exitStatusOf(result);
+}
+
 }  // namespace
 
 ExitStatus runCommand(const CommandLine& line, platform::FileSystem& fs, const WorkOptions& options,
@@ -202,7 +274,11 @@ ExitStatus runCommand(const CommandLine& line, platform::FileSystem& fs, const W
       result = exportEntries(fs, line.file, line.withDeleted, options, progress);
       break;
     case Command::Import:
-      result = importEntries(fs, line.file, options, progress);
+      if (line.dryRun) return runDryRun(line, fs, options, out, err, progress);
+      result = importEntries(fs, line.file, line.choices, options, progress);
+      break;
+    case Command::Restore:
+      result = restoreBackup(fs, line.file, options, progress);
       break;
     case Command::Summary:
       return runSummary(line, fs, options, out, err, progress);

@@ -12,15 +12,26 @@
 //     with its indexes on (a fresh one each turn), which rebuilds the indexes
 //     once at its end;
 //   - the rebuild of the same entries' indexes, on the imported catalogue
-//     (target: the import at most 3x the rebuild);
-//   - the import with a small sort budget, to show its memory stays at the
-//     budget whatever the file's size;
+//     (target: the import at most 2.5x the rebuild);
+//   - the import with a sort budget of 64 MiB, against the default one;
+//   - the import of a quarter of the rows, to show that the import's memory
+//     stays at the budget whatever the file's size (target: the peaks at
+//     most 1.1x apart);
 //   - an import of 1,000 entries into the large catalogue, which adds their
-//     keys one by one, against the rebuild it does not need.
+//     keys one by one, against the same import into a catalogue of 1,000
+//     entries (target: at most 5x; its cost follows the rows, not the
+//     catalogue), and against the rebuild it does not need;
+//   - the import of as many rows of Colnect's stamp list (colnect_file.h:
+//     every other entry with a memo, texts cut, dates read, amounts
+//     rewritten) into an empty catalogue with its indexes on, against the
+//     rebuild of the same entries' indexes (target: at most 3x).
+// What the turns before wrote goes to the disk before each turn.
 //
-// usage: bench-csv [--entries N] [--dir FOLDER] [--keep]   (default 1000000,
-// $TMPDIR; --keep leaves the catalogues and the file in their folder)
+// usage: bench-csv [--entries N] [--dir FOLDER] [--keep] [--colnect]
+// (default 1000000, $TMPDIR; --keep leaves the catalogues and the files in
+// their folder; --colnect measures only the import of Colnect's rows)
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +46,7 @@
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "catalog/settings_file.h"
+#include "colnect_file.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "utility/check/index_work.h"
@@ -159,22 +171,26 @@ struct Turn {
 int main(int argc, char** argv) {
   std::uint32_t entries = 1000000;
   fs::path base = fs::temp_directory_path();
-  bool keep = false;
+  bool keep = false, colnectOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--keep")
       keep = true;
+    else if (a == "--colnect")
+      colnectOnly = true;
     else if (a == "--entries" && i + 1 < argc)
       entries = static_cast<std::uint32_t>(std::stoul(argv[++i]));
     else if (a == "--dir" && i + 1 < argc)
       base = argv[++i];
     else
-      bench::fail("usage: bench-csv [--entries N] [--dir FOLDER] [--keep]");
+      bench::fail("usage: bench-csv [--entries N] [--dir FOLDER] [--keep] [--colnect]");
   }
   std::string pattern = (base / "bench-csv-XXXXXX").string();
   if (!mkdtemp(pattern.data())) bench::fail("cannot make a folder in " + base.string());
   const fs::path top = pattern;
-  const fs::path source = top / "source", target = top / "target", large = top / "large";
+  const fs::path source = top / "source", target = top / "target", large = top / "large",
+                 few = top / "few", fewAsMade = top / "few-as-made", quarter = top / "quarter",
+                 colnect = top / "colnect";
   fs::create_directories(source);
   std::printf("catalogue of %u entries in %s\n", entries, source.c_str());
   bench::inChild([&] { makeCatalogue(source, entries); });
@@ -182,15 +198,27 @@ int main(int argc, char** argv) {
   std::vector<fs::path> read;
   for (const char* name : {"STAMPS.DAT", "STAMPS.DA2", "STAMPS.MEM", "STAMPS.MDR"})
     read.push_back(source / name);
-  // The small import: 1,000 rows of the export.
-  auto makeSmallFile = [&] {
+  // The first `rows` rows of the export, header row and all.
+  auto firstRows = [&](const fs::path& to, std::uint32_t rows) {
     std::ifstream in(csv, std::ios::binary);
-    std::ofstream out(top / "SMALL.CSV", std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
     std::string line;
-    for (int i = 0; i <= 1000 && std::getline(in, line); ++i) out << line << "\n";
+    for (std::uint32_t i = 0; i <= rows && std::getline(in, line); ++i) out << line << "\n";
+  };
+  // The catalogue of 1,000 entries with its indexes, as each turn finds it.
+  bench::inChild([&] {
+    fs::create_directories(fewAsMade);
+    makeCatalogue(fewAsMade, 1000);
+    platform::FileSystem files(fewAsMade, bench::noEnv());
+    expectDone(utility::rebuildIndexes(files, utility::WorkOptions{}));
+  });
+  auto freshFew = [&] {
+    std::error_code ec;
+    fs::remove_all(few, ec);
+    fs::copy(fewAsMade, few, fs::copy_options::recursive);
   };
 
-  constexpr std::size_t Default = std::size_t{64} << 20, Small = std::size_t{8} << 20;
+  const std::size_t Default = utility::WorkOptions{}.sortBudget, Large = std::size_t{64} << 20;
   std::vector<Turn> turns = {
       {"cat of the files to /dev/null", {}, [&] { bench::runCat(read, "/dev/null"); }},
       {"cat of the files to a file",
@@ -213,10 +241,10 @@ int main(int argc, char** argv) {
          platform::FileSystem files(target, bench::noEnv());
          expectDone(utility::rebuildIndexes(files, budget(Default)));
        }},
-      {"import, 8 MiB sort budget", [&] { emptyCatalogue(large); },
+      {"import, 64 MiB sort budget", [&] { emptyCatalogue(large); },
        [&] {
          platform::FileSystem files(large, bench::noEnv());
-         expectDone(utility::importEntries(files, csv, budget(Small)));
+         expectDone(utility::importEntries(files, csv, budget(Large)));
        }},
       {"import of 1,000 into the large one",
        {},
@@ -224,37 +252,79 @@ int main(int argc, char** argv) {
          platform::FileSystem files(large, bench::noEnv());
          expectDone(utility::importEntries(files, top / "SMALL.CSV", budget(Default)));
        }},
+      {"import of 1,000 into 1,000 entries", freshFew,
+       [&] {
+         platform::FileSystem files(few, bench::noEnv());
+         expectDone(utility::importEntries(files, top / "SMALL.CSV", budget(Default)));
+       }},
+      {"import of a quarter of the rows", [&] { emptyCatalogue(quarter); },
+       [&] {
+         platform::FileSystem files(quarter, bench::noEnv());
+         expectDone(utility::importEntries(files, top / "QUARTER.CSV", budget(Default)));
+       }},
+      {"import of Colnect's rows", [&] { emptyCatalogue(colnect); },
+       [&] {
+         platform::FileSystem files(colnect, bench::noEnv());
+         expectDone(utility::importEntries(files, top / "COLNECT.CSV", budget(Default)));
+       }},
+      {"rebuild of those entries",
+       {},
+       [&] {
+         platform::FileSystem files(colnect, bench::noEnv());
+         expectDone(utility::rebuildIndexes(files, budget(Default)));
+       }},
   };
   bench::inChild([&] {  // the export first, so the imports have a file (in a child, so that
                         // the threads it used leave no memory in this process)
     platform::FileSystem files(source, bench::noEnv());
     expectDone(utility::exportEntries(files, csv, false, budget(Default)));
-    makeSmallFile();
+    firstRows(top / "SMALL.CSV", 1000);
+    firstRows(top / "QUARTER.CSV", entries / 4);
+    bench::writeColnectFile(top / "COLNECT.CSV", entries);
   });
+  constexpr std::size_t FirstColnectTurn = 9;
   for (int round = 0; round < 3; ++round) {
-    for (Turn& t : turns) {
+    for (std::size_t i = colnectOnly ? FirstColnectTurn : 0; i < turns.size(); ++i) {
+      Turn& t = turns[i];
       if (t.before) bench::inChild(t.before);
+      ::sync();  // no turn waits for what the turns before it wrote
       bench::Measure m = bench::inChild(t.work);
       t.best = std::min(t.best, m.seconds);
       t.peakKb = std::max(t.peakKb, m.peakKb);
     }
   }
   std::error_code ec;
-  std::printf("export file: %.1f MiB; catalogue files read: %.1f MiB\n",
-              static_cast<double>(fs::file_size(csv, ec)) / (1 << 20), [&] {
-                double sum = 0;
-                for (const auto& f : read) sum += static_cast<double>(fs::file_size(f, ec));
-                return sum / (1 << 20);
-              }());
-  for (const Turn& t : turns)
-    std::printf("%-36s %8.3f s   peak %7.1f MiB\n", t.name.c_str(), t.best, t.peakKb / 1024.0);
+  std::printf(
+      "export file: %.1f MiB; catalogue files read: %.1f MiB; Colnect file: %.1f MiB\n",
+      static_cast<double>(fs::file_size(csv, ec)) / (1 << 20),
+      [&] {
+        double sum = 0;
+        for (const auto& f : read) sum += static_cast<double>(fs::file_size(f, ec));
+        return sum / (1 << 20);
+      }(),
+      static_cast<double>(fs::file_size(top / "COLNECT.CSV", ec)) / (1 << 20));
+  for (std::size_t i = colnectOnly ? FirstColnectTurn : 0; i < turns.size(); ++i)
+    std::printf("%-36s %8.3f s   peak %7.1f MiB\n", turns[i].name.c_str(), turns[i].best,
+                turns[i].peakKb / 1024.0);
+  if (colnectOnly) {
+    std::printf("\nColnect import / rebuild of its entries %6.2f  (target at most 3)\n",
+                turns[9].best / turns[10].best);
+    if (!keep) fs::remove_all(top, ec);
+    return 0;
+  }
   std::printf("\nexport / cat to /dev/null      %6.2f\n", turns[2].best / turns[0].best);
   std::printf("export / cat to a file         %6.2f  (target at most 5)\n",
               turns[2].best / turns[1].best);
-  std::printf("import / rebuild               %6.2f  (target at most 3)\n",
+  std::printf("import / rebuild               %6.2f  (target at most 2.5)\n",
               turns[3].best / turns[4].best);
-  std::printf("import (8 MiB budget) / rebuild %5.2f\n", turns[5].best / turns[4].best);
+  std::printf("import (64 MiB budget) / rebuild %4.2f\n", turns[5].best / turns[4].best);
   std::printf("import of 1,000 / rebuild      %6.3f\n", turns[6].best / turns[4].best);
+  std::printf("import of 1,000: into %u / into 1,000 entries %6.2f  (target at most 5)\n", entries,
+              turns[6].best / turns[7].best);
+  std::printf("peak of the import: all rows / a quarter %5.2f  (target at most 1.1)\n",
+              static_cast<double>(turns[3].peakKb) / static_cast<double>(turns[8].peakKb));
+  std::printf("Colnect import / rebuild of its entries %6.2f  (target at most 3)\n",
+              turns[9].best / turns[10].best);
   if (!keep) fs::remove_all(top, ec);
   return 0;
 }

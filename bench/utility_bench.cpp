@@ -7,9 +7,9 @@
 // Printed: each time (best of three turns, taken in turn), the ratios
 // rebuild / peer (target at most 3) and check / rebuild (target at most 1),
 // and the peak memory of each, measured in a child process of its own. The
-// rebuild and the check run with the default sort budget and with a small
-// one that makes them merge runs from the disk, to show that memory stays at
-// the budget whatever the catalogue's size.
+// rebuild and the check run with a sort budget of 64 MiB and with the
+// default 8 MiB, which makes them merge runs from the disk, to show that
+// memory stays at the budget whatever the catalogue's size.
 //
 // usage: bench-utility [--entries N] [--dir FOLDER]   (default 1000000, $TMPDIR)
 #include <stdlib.h>

@@ -119,9 +119,8 @@ bool readsPlain(std::string_view text) {
   return true;
 }
 
-}  // namespace
-
-AmountReading scanAmount(std::string_view text) {
+// scanAmount, and (when `written` is given) the number in its plain form.
+AmountReading scan(std::string_view text, std::string* written) {
   AmountReading r;
   r.start = leadLength(text);
   Scanner in(text, r.start);
@@ -146,6 +145,7 @@ AmountReading scanAmount(std::string_view text) {
     return r;
   }
   plain += whole + "." + fraction;
+  if (written) *written = plain.substr(0, plain.size() - (fraction.empty() ? 1 : 0));
   // An exponent mark without digits counts for nothing (readNumber reads it
   // as exponent 0); it is left to the text after the number ("12 EUR").
   const Scanner::Mark beforeExponent = in.mark();
@@ -160,6 +160,7 @@ AmountReading scanAmount(std::string_view text) {
       in.backTo(beforeExponent);
     } else {
       plain += exponent + digits;
+      if (written) *written += exponent + digits;
     }
   }
   r.value = readNumber(plain);
@@ -167,17 +168,24 @@ AmountReading scanAmount(std::string_view text) {
   return r;
 }
 
+}  // namespace
+
+AmountReading scanAmount(std::string_view text) { return scan(text, nullptr); }
+
 double readAmount(std::string_view text) {
   if (const auto plain = readPlainDecimal(text)) return *plain;  // most values
   return readsPlain(text) ? readNumber(text) : scanAmount(text).value;
 }
 
-bool isAmountText(std::string_view text) {
-  const AmountReading r = scanAmount(text);
-  if (!r.found) return false;
+bool isAmountText(std::string_view text) { return plainAmount(text).has_value(); }
+
+std::optional<std::string> plainAmount(std::string_view text) {
+  std::string written;
+  const AmountReading r = scan(text, &written);
+  if (!r.found) return std::nullopt;
   for (std::size_t i = r.end; i < text.size(); ++i)
-    if (!isBlank(text[i])) return false;
-  return true;
+    if (!isBlank(text[i])) return std::nullopt;
+  return written;
 }
 
 }  // namespace base

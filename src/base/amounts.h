@@ -34,6 +34,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace base {
@@ -55,5 +57,12 @@ double readAmount(std::string_view text);
 // only blanks after it. "12,50", "$3", " 1,250.00 ", "US$ 4" are; "N/A",
 // "12.50 (1990)", "USD" and "" are not.
 bool isAmountText(std::string_view text);
+
+// The amount of a text that isAmountText, written in the plain form
+// readNumber reads as the same number: its sign, digits, a decimal point
+// with the decimals as written, and its exponent ("1.250,00" "1250.00",
+// "$3" "3", "-2,5" "-2.5", " 12.50 " "12.50"); nothing for another text.
+// The import stores amounts of other programs' files this way.
+std::optional<std::string> plainAmount(std::string_view text);
 
 }  // namespace base

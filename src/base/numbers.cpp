@@ -55,15 +55,15 @@ class NumberScanner {
 
 // Up to 15 digits make a whole number below 2^53, exact as a double, and so
 // are the powers of ten up to 10^15.
-constexpr std::size_t kExactDigits = 15;
-constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+constexpr std::size_t ExactDigits = 15;
+constexpr double PowersOfTen[ExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // `digits` (at most kExactDigits of them) with the last `decimals` after the
 // point. Both the whole number and the power of ten are exact doubles, so
 // their quotient is the correctly rounded value, as from_chars gives it.
 double exactDecimal(std::uint64_t digits, std::size_t decimals) {
-  return static_cast<double>(digits) / kPowersOfTen[decimals];
+  return static_cast<double>(digits) / PowersOfTen[decimals];
 }
 
 // An exponent far beyond any double's range is as good as a huge one;
@@ -194,7 +194,7 @@ double scanNumber(NumberScanner& in, bool& found) {
   if (!found) return 0.0;
   long exponent = 0;
   const bool exponentMark = in.takeIf('E', 'e') || in.takeIf('D', 'd');
-  if (!exponentMark && intDigits.size() + fracDigits.size() <= kExactDigits) {
+  if (!exponentMark && intDigits.size() + fracDigits.size() <= ExactDigits) {
     std::uint64_t digits = 0;
     for (char c : intDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     for (char c : fracDigits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
@@ -234,7 +234,7 @@ std::optional<double> readPlainDecimal(std::string_view text) {
   bool point = false;
   for (const char c : text) {
     if (c >= '0' && c <= '9') {
-      if (++count > kExactDigits) return std::nullopt;
+      if (++count > ExactDigits) return std::nullopt;
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       decimals += point;
     } else if (c == '.' && !point) {

@@ -101,6 +101,12 @@ std::int16_t KeyIndex::openFile(const std::filesystem::path& path, int mode,
     return code::AccessDenied;
   }
   TreeOptions options{options_.cachePages, options_.beforeWrite, options_.failWrite};
+  if (options_.beforeChange)
+    options.failWrite = [fault = options_.failWrite, guard = options_.beforeChange,
+                         path](std::uint32_t block) {
+      const std::int16_t rc = fault ? fault(block) : code::Ok;
+      return rc != code::Ok ? rc : guard(path, block);
+    };
   std::int16_t rc = IndexTree::open(fd, options, out);
   if (rc == code::Ok && mode == 3) rc = out->clear();
   if (rc != code::Ok) out.reset();

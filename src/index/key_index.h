@@ -96,6 +96,14 @@ struct KeyEntry {
   double recordNumber = 0;
 };
 
+// Runs before each block write to an index opened as an existing file
+// (modes 0 and 3), with the file's path as resolved and the block number,
+// while the file still holds the block's old bytes: an undo journal saves
+// them there. 0 lets the write go on; another code fails it before the file
+// is touched, and the operation returns that code.
+using ChangeGuard =
+    std::function<std::int16_t(const std::filesystem::path& file, std::uint32_t block)>;
+
 struct KeyIndexOptions {
   // The most blocks (512 bytes each) the cache of one open index holds; at
   // least 4. Memory follows the blocks used, up to this.
@@ -104,6 +112,7 @@ struct KeyIndexOptions {
   // Tests only: runs next and may fail the write with a code, which the
   // operation then returns as it would a real write failure.
   WriteFault failWrite = {};
+  ChangeGuard beforeChange = {};  // runs after failWrite, when that lets the write go on
 };
 
 class KeyIndex {

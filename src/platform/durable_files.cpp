@@ -55,16 +55,17 @@ bool nextData(int in, off_t at, off_t size, off_t& start, off_t& end) {
   return true;
 }
 
-// Copies `in` into `out` stretch of data by stretch, leaving its holes holes
-// (a sparse file is copied sparsely, not as the zero bytes it reads as);
-// false when `onChunk` stopped it.
-bool copyData(int in, ReplacementFile& out, const std::function<bool(std::uint64_t)>& onChunk) {
+}  // namespace
+
+bool copyLeadingBytes(int in, ReplacementFile& out, std::uint64_t length,
+                      const std::function<bool(std::uint64_t)>& onChunk) {
   struct stat st {};
   if (::fstat(in, &st) != 0) failWithErrno();
-  const off_t size = st.st_size;
+  const off_t size = std::min<off_t>(st.st_size, static_cast<off_t>(length));
   std::vector<char> buffer(Chunk);
   off_t at = 0, start = 0, end = 0;
   while (at < size && nextData(in, at, size, start, end)) {
+    end = std::min(end, size);
     for (at = start; at < end;) {
       const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - at, Chunk));
       const std::size_t got = readAllAt(in, buffer.data(), want, static_cast<std::uint64_t>(at));
@@ -75,9 +76,19 @@ bool copyData(int in, ReplacementFile& out, const std::function<bool(std::uint64
     }
     at = std::max(at, end);
   }
-  out.setLength(static_cast<std::uint64_t>(size));
-  if (onChunk && !onChunk(static_cast<std::uint64_t>(size))) return false;
+  out.setLength(length);
+  if (onChunk && !onChunk(length)) return false;
   return true;
+}
+
+namespace {
+
+// Copies the whole of `in` into `out` (copyLeadingBytes); false when
+// `onChunk` stopped it.
+bool copyData(int in, ReplacementFile& out, const std::function<bool(std::uint64_t)>& onChunk) {
+  struct stat st {};
+  if (::fstat(in, &st) != 0) failWithErrno();
+  return copyLeadingBytes(in, out, static_cast<std::uint64_t>(st.st_size), onChunk);
 }
 
 }  // namespace

@@ -32,4 +32,12 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
               const std::function<bool(std::uint64_t copied)>& onChunk = {});
 
+class ReplacementFile;
+// Copies the first `length` bytes of the open file `in` into `out` at the
+// same offsets, leaving holes holes, and sets the length of `out` to
+// `length` (what lies past the end of `in` reads as zero bytes). `onChunk`
+// as for copyFile: false when it stopped the copy.
+bool copyLeadingBytes(int in, ReplacementFile& out, std::uint64_t length,
+                      const std::function<bool(std::uint64_t copied)>& onChunk = {});
+
 }  // namespace platform

@@ -17,20 +17,9 @@ namespace utility_screens {
 namespace {
 
 namespace keys = console::keys;
-constexpr int Column = 10;
-constexpr std::size_t Width = 60;
 constexpr int NameRow = 13;
 constexpr int QuestionRow = 15;
 constexpr std::size_t LongestName = 40;
-
-// The title, and the explanation from row 4.
-void explain(const shell::ScreenKit& kit, std::string_view title, const std::string& text) {
-  shell::normalColors(kit);
-  kit.screen.cls();
-  shell::workScreenTitle(kit, title);
-  int row = 4;
-  for (const std::string& line : wrapped(text, Width)) kit.screen.printAt(row++, Column, line);
-}
 
 // The file named at row 13 as a host path; nothing after Esc, or (with the
 // outcome screen shown) for a name that is no good.
@@ -38,7 +27,7 @@ std::optional<std::filesystem::path> askFile(UtilityContext& u, std::string_view
                                              std::string& name) {
   auto& scr = u.screen;
   const std::string fallback = reportName(u, ".CSV");
-  scr.printAt(NameRow, Column, "FILE NAME (ENTER FOR " + fallback + "): ");
+  scr.printAt(NameRow, WorkColumn, "FILE NAME (ENTER FOR " + fallback + "): ");
   scr.showCursor(true);
   name = console::readLine(scr, u.keyboard, LongestName);
   if (name.find(static_cast<char>(keys::Esc)) != std::string::npos) return std::nullopt;
@@ -53,7 +42,7 @@ std::optional<std::filesystem::path> askFile(UtilityContext& u, std::string_view
 }
 
 bool answeredYes(const shell::ScreenKit& kit, std::string_view question) {
-  kit.screen.printAt(QuestionRow, Column, std::string(question));
+  kit.screen.printAt(QuestionRow, WorkColumn, std::string(question));
   console::Key key = kit.keyboard.wait();
   return key.is('Y') || key.is('y');
 }
@@ -62,10 +51,11 @@ bool answeredYes(const shell::ScreenKit& kit, std::string_view question) {
 
 void exportScreen(UtilityContext& u) {
   constexpr std::string_view title = " EXPORT TO CSV ";
-  explain(u, title,
-          "EVERY SAVED ENTRY OF THE CATALOG " + u.catalogue.displayName +
-              " GOES INTO A CSV FILE: UTF-8, A HEADER ROW OF THE CATALOG'S CAPTIONS, ONE ROW AN "
-              "ENTRY, ITS MEMO IN ONE FIELD. SPREADSHEETS AND OTHER PROGRAMS OPEN IT.");
+  explainWork(
+      u, title,
+      "EVERY SAVED ENTRY OF THE CATALOG " + u.catalogue.displayName +
+          " GOES INTO A CSV FILE: UTF-8, A HEADER ROW OF THE CATALOG'S CAPTIONS, ONE ROW AN "
+          "ENTRY, ITS MEMO IN ONE FIELD. SPREADSHEETS AND OTHER PROGRAMS OPEN IT.");
   std::string name;
   const std::optional<std::filesystem::path> file = askFile(u, title, name);
   if (!file) return;
@@ -73,25 +63,6 @@ void exportScreen(UtilityContext& u) {
   utility::WorkResult r =
       utility::exportEntries(u.fs, *file, withDeleted, u.options, progressScreen(u, title));
   outcomeScreen(u, title, r.message);
-}
-
-void importScreen(UtilityContext& u) {
-  constexpr std::string_view title = " IMPORT FROM CSV ";
-  explain(u, title,
-          "THE ROWS OF A CSV FILE (UTF-8, A HEADER ROW NAMING THE COLUMNS BY THE CATALOG'S "
-          "CAPTIONS) BECOME NEW ENTRIES AT THE END OF THE CATALOG " +
-              u.catalogue.displayName +
-              ". EVERY ROW IS CHECKED FIRST: IF ONE CANNOT BE STORED, NOTHING IS WRITTEN. BEFORE "
-              "WRITING, EVERY FILE OF THE CATALOG IS COPIED INTO A NEW FOLDER BESIDE IT.");
-  std::string name;
-  const std::optional<std::filesystem::path> file = askFile(u, title, name);
-  if (!file) return;
-  if (!answeredYes(u, "Push Y to import, any other key for menu... ")) return;
-  utility::WorkResult r = utility::importEntries(u.fs, *file, u.options, progressScreen(u, title));
-  if (r.report.empty()) return outcomeScreen(u, title, r.message);
-  std::vector<std::string> lines = r.report;
-  if (lines.back() != r.message) lines.push_back(r.message);
-  showReport(u, title, lines, reportName(u, ".IMP"));
 }
 
 void summaryScreen(UtilityContext& u) {

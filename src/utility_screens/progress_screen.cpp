@@ -4,12 +4,11 @@
 #include "base/numbers.h"
 #include "shell/conventions.h"
 #include "utility/check/index_check.h"
+#include "utility_screens/work_screens.h"
 
 namespace utility_screens {
 namespace {
 
-constexpr int BarColumn = 10;
-constexpr int BarWidth = 60;
 constexpr char Done = static_cast<char>(219);
 constexpr char ToDo = static_cast<char>(176);
 
@@ -35,6 +34,7 @@ std::string countText(const utility::ProgressStep& step) {
       return utility::indexTitle(static_cast<catalog::IndexKind>(step.index)) + " INDEX, KEY " +
              done + of;
     case Phase::Backup:
+    case Phase::Restoring:
       break;
   }
   return base::trimBlanks(base::formatEntryNumber(static_cast<double>(step.done / 1024))) + " KB" +
@@ -59,15 +59,15 @@ utility::Progress progressScreen(const shell::ScreenKit& kit, std::string_view t
   shell::legend(kit, 25, 1, " Esc - STOP ");
   return [&kit](const utility::ProgressStep& step) {
     auto& scr = kit.screen;
-    scr.printAt(8, BarColumn, shell::fitted(std::string(utility::phaseText(step.phase)), BarWidth));
-    scr.printAt(10, BarColumn, shell::fitted(countText(step), BarWidth));
-    scr.printAt(12, BarColumn, progressBar(step.done, step.total, BarWidth));
+    scr.printAt(8, WorkColumn, shell::fitted(std::string(utility::phaseText(step.phase)), WorkWidth));
+    scr.printAt(10, WorkColumn, shell::fitted(countText(step), WorkWidth));
+    scr.printAt(12, WorkColumn, progressBar(step.done, step.total, WorkWidth));
     scr.locate(25, 13);
     // Work that cannot be stopped halfway: a key waits for the step after it.
     if (!step.stoppable) return true;
     while (auto key = kit.keyboard.poll()) {
       if (key->is(console::keys::Esc)) {
-        scr.printAt(14, BarColumn, "STOPPING...");
+        scr.printAt(14, WorkColumn, "STOPPING...");
         return false;
       }
     }

@@ -30,7 +30,10 @@ std::string writeCsv(UtilityContext& u, const ReportCsv& csv) {
   }
 }
 
-void drawPage(const shell::ScreenKit& kit, const std::vector<std::string>& shown, std::size_t top) {
+}  // namespace
+
+void drawReportPage(const shell::ScreenKit& kit, const std::vector<std::string>& shown,
+                    std::size_t top) {
   auto& scr = kit.screen;
   for (int row = 0; row < ReportRows; ++row) {
     const std::size_t at = top + static_cast<std::size_t>(row);
@@ -39,14 +42,39 @@ void drawPage(const shell::ScreenKit& kit, const std::vector<std::string>& shown
   }
 }
 
-std::string linesText(std::size_t top, std::size_t count) {
+std::string reportLinesText(std::size_t top, std::size_t count) {
   if (count == 0) return "";
   const std::size_t last = std::min(count, top + ReportRows);
   return "LINES " + std::to_string(top + 1) + "-" + std::to_string(last) + " OF " +
          std::to_string(count);
 }
 
-}  // namespace
+bool scrollReport(const console::Key& key, std::size_t count, std::size_t& top) {
+  if (!key.isExtended()) return false;
+  const std::size_t lastTop = count > ReportRows ? count - ReportRows : 0;
+  switch (key.scan) {
+    case keys::Down:
+      if (top < lastTop) ++top;
+      return true;
+    case keys::Up:
+      if (top > 0) --top;
+      return true;
+    case keys::PgDn:
+      top = std::min(lastTop, top + ReportRows);
+      return true;
+    case keys::PgUp:
+      top = top > ReportRows ? top - ReportRows : 0;
+      return true;
+    case keys::Home:
+      top = 0;
+      return true;
+    case keys::End:
+      top = lastTop;
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::vector<std::string> wrapReport(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
@@ -77,25 +105,19 @@ void showReport(UtilityContext& u, std::string_view title, const std::vector<std
   shell::legend(u, 25, 33, " F2 - WRITE TO FILE ");
   if (csv) shell::legend(u, 25, 55, " F3 - CSV ");
   shell::legend(u, 25, 67, " Esc - MENU ");
-  const std::size_t lastTop = shown.size() > ReportRows ? shown.size() - ReportRows : 0;
   std::size_t top = 0;
   std::string status;
   while (true) {
-    drawPage(u, shown, top);
-    scr.printAt(24, 1, shell::fitted(status.empty() ? linesText(top, shown.size()) : status, 79));
+    drawReportPage(u, shown, top);
+    scr.printAt(24, 1,
+                shell::fitted(status.empty() ? reportLinesText(top, shown.size()) : status, 79));
     scr.locate(24, 1);
     console::Key key = u.keyboard.wait();
     status.clear();
     if (key.is(keys::Esc)) return;
     if (key.is(keys::F2)) status = writeReport(u, lines, fileName);
     if (key.is(keys::F3) && csv) status = writeCsv(u, *csv);
-    if (!key.isExtended()) continue;
-    if (key.scan == keys::Down && top < lastTop) ++top;
-    if (key.scan == keys::Up && top > 0) --top;
-    if (key.scan == keys::PgDn) top = std::min(lastTop, top + ReportRows);
-    if (key.scan == keys::PgUp) top = top > ReportRows ? top - ReportRows : 0;
-    if (key.scan == keys::Home) top = 0;
-    if (key.scan == keys::End) top = lastTop;
+    scrollReport(key, shown.size(), top);
   }
 }
 

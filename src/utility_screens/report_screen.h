@@ -33,6 +33,15 @@ inline constexpr int ReportWidth = 78;
 // The report's lines as the screen shows them.
 std::vector<std::string> wrapReport(const std::vector<std::string>& lines);
 
+// Rows 3-22: the shown lines from `top`.
+void drawReportPage(const shell::ScreenKit& kit, const std::vector<std::string>& shown,
+                    std::size_t top);
+// "LINES 1-20 OF 45"; empty for no lines.
+std::string reportLinesText(std::size_t top, std::size_t count);
+// Moves `top` by a scrolling key (Up, Down, PgUp, PgDn, Home, End) among
+// `count` shown lines; false for another key.
+bool scrollReport(const console::Key& key, std::size_t count, std::size_t& top);
+
 // The CSV form of a report: its file (a DOS name) and how it is written.
 struct ReportCsv {
   std::string fileName;

@@ -29,6 +29,7 @@ struct UtilityContext : shell::ScreenKit {
   platform::FileSystem& fs;
   utility::WorkOptions options;
   ShownCatalogue catalogue;
+  platform::EnvLookup env = platform::systemEnvironment();  // HOME, for a path typed with "~"
 };
 
 // Reads the colours, name and index switch from the settings file and the

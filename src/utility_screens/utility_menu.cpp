@@ -5,6 +5,7 @@
 #include "utility/parts/work_error.h"
 #include "utility_screens/captions_screen.h"
 #include "utility_screens/data_screens.h"
+#include "utility_screens/import_screen.h"
 #include "utility_screens/work_screens.h"
 
 namespace utility_screens {
@@ -18,7 +19,7 @@ constexpr int SecondColumn = 52;
 constexpr int ItemsInAColumn = 6;
 constexpr int AnswerRow = 18;
 constexpr int AnswerColumn = 48;
-constexpr std::string_view Title = "    C A T A L O G   U T I L I T I E S    ";
+constexpr std::string_view MenuTitle = "    C A T A L O G   U T I L I T I E S    ";
 
 int itemCount() { return static_cast<int>(menuItems().size()); }
 
@@ -43,7 +44,7 @@ void drawMenu(const UtilityContext& u, int selected) {
   scr.cls();
   scr.locate(1, 1);
   shell::titleBar(u);
-  scr.print(Title);
+  scr.print(MenuTitle);
   shell::titleBar(u);
   scr.printAt(3, 18,
               " CATALOG [ " + shell::fitted(shown.displayName, 9) + " ]  LEVEL [ " +

@@ -11,8 +11,6 @@ namespace utility_screens {
 namespace {
 
 namespace keys = console::keys;
-constexpr int MessageColumn = 10;
-constexpr std::size_t MessageWidth = 60;
 
 }  // namespace
 
@@ -45,6 +43,15 @@ std::string reportName(const UtilityContext& u, std::string_view extension) {
   return u.catalogue.displayName + std::string(extension);
 }
 
+void explainWork(const shell::ScreenKit& kit, std::string_view title, const std::string& text) {
+  shell::normalColors(kit);
+  kit.screen.cls();
+  shell::workScreenTitle(kit, title);
+  int row = 4;
+  for (const std::string& line : wrapped(text, WorkWidth))
+    kit.screen.printAt(row++, WorkColumn, line);
+}
+
 void outcomeScreen(const shell::ScreenKit& kit, std::string_view title,
                    const std::string& message) {
   auto& scr = kit.screen;
@@ -52,9 +59,9 @@ void outcomeScreen(const shell::ScreenKit& kit, std::string_view title,
   scr.cls();
   shell::workScreenTitle(kit, title);
   int row = 10;
-  for (const std::string& line : wrapped(message, MessageWidth))
-    scr.printAt(row++, MessageColumn, line);
-  scr.locate(row + 1, MessageColumn);
+  for (const std::string& line : wrapped(message, WorkWidth))
+    scr.printAt(row++, WorkColumn, line);
+  scr.locate(row + 1, WorkColumn);
   shell::waitPrompt(kit, shell::PushAnyKeyForMenu);
 }
 
@@ -95,9 +102,9 @@ void repairScreen(UtilityContext& u) {
       " INTO A NEW FOLDER BESIDE IT. THEN IT MENDS THE ENTRY COUNT, THE LAST ENTRY, THE CHAIN "
       "OF ENTRIES, STATUS WORDS AND MEMO LINKS, REBUILDS THE INDEXES AND CHECKS THE CATALOG "
       "AGAIN. NO ENTRY AND NO MEMO TEXT IS REMOVED.";
-  for (const std::string& line : wrapped(explanation, MessageWidth))
-    scr.printAt(row++, MessageColumn, line);
-  scr.printAt(row + 1, MessageColumn, "Push Y to repair, any other key for menu... ");
+  for (const std::string& line : wrapped(explanation, WorkWidth))
+    scr.printAt(row++, WorkColumn, line);
+  scr.printAt(row + 1, WorkColumn, "Push Y to repair, any other key for menu... ");
   console::Key key = u.keyboard.wait();
   if (!key.is('Y') && !key.is('y')) return;
   utility::WorkResult r = utility::repairCatalogue(u.fs, u.options, progressScreen(u, title));

@@ -15,11 +15,20 @@
 
 namespace utility_screens {
 
+// Where the work screens write their texts, prompts and progress: from this
+// column, at most this many columns wide.
+inline constexpr int WorkColumn = 10;
+inline constexpr std::size_t WorkWidth = 60;
+
 void indexesOnScreen(UtilityContext& u);
 void indexesOffScreen(UtilityContext& u);
 void rebuildScreen(UtilityContext& u);
 void checkScreen(UtilityContext& u);
 void repairScreen(UtilityContext& u);
+
+// A work's screen before it asks anything: the title, and `text` from row
+// 4, column 10, wrapped at 60 columns.
+void explainWork(const shell::ScreenKit& kit, std::string_view title, const std::string& text);
 
 // The outcome screen for `message` under `title`.
 void outcomeScreen(const shell::ScreenKit& kit, std::string_view title, const std::string& message);

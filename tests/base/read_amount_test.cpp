@@ -118,5 +118,35 @@ TEST(ReadAmount, WhereTheAmountStandsAndWhetherItIsTheWholeText) {
   }
 }
 
+// The plain form of an amount reads, with readNumber, as the amount itself:
+// what the import stores for other programs' values.
+TEST(ReadAmount, ThePlainFormOfAnAmountReadsAsTheSameNumber) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"12,50", "12.50"},
+      {"1.250,00", "1250.00"},
+      {"1,250.00", "1250.00"},
+      {"$3", "3"},
+      {"US$ 4", "4"},
+      {" 1,250 ", "1250"},
+      {"-2,5", "-2.5"},
+      {"1,5e2", "1.5E2"},
+      {"12.50", "12.50"},
+      {"5.", "5"},
+      {".5", ".5"},
+      {"1.250", "1.250"},
+      {"N/A", std::nullopt},
+      {"12 EUR", std::nullopt},
+      {"", std::nullopt},
+      {"$", std::nullopt},
+  };
+  for (const auto& [text, plain] : cases) {
+    SCOPED_TRACE('"' + text + '"');
+    EXPECT_EQ(plainAmount(text), plain);
+    if (plain) {
+      EXPECT_EQ(readNumber(*plain), readAmount(text));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace base

@@ -126,7 +126,9 @@ TEST_F(Installed, TheInstalledProgramsHandOverToEachOther) {
   ASSERT_TRUE(s.waitFor("C A T A L O G   U T I L I T I E S")) << s.screenText();
   EXPECT_EQ(fs::read_symlink(exe), bin("stamps-utility"));
   s.sendKeys({"F10"});
-  ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
+  // The utilities' menu says "Select a function:" too: the catalogue's title
+  // tells that its menu is back, drawn once its start-up is done.
+  ASSERT_TRUE(s.waitFor("F O R   S T A M P   C O L L E C T O R S")) << s.screenText();
   EXPECT_EQ(fs::read_symlink(exe), bin("stamps"));
   s.sendKeys({"F10"});
   ASSERT_TRUE(s.waitForExit()) << s.screenText();

@@ -85,13 +85,9 @@ TEST_F(NoColor, BothProgramsDrawInReverseAndBoldWithoutColours) {
   EXPECT_TRUE(looks(s, 5, 29, plain(false, true))) << s.screenText();
   EXPECT_TRUE(looks(s, 7, 29, plain(true)));
   s.sendKeys({"F10"});
-  // The menu seen must be the one of the catalogue program started anew, not
-  // what the terminal shows while the hand-over runs.
-  const std::string exe = "/proc/" + std::to_string(s.pid()) + "/exe";
-  ASSERT_TRUE(s.waitUntil([&] {
-    std::error_code ec;
-    return std::filesystem::read_symlink(exe, ec) == std::filesystem::path(Stamps);
-  })) << "the catalogue program was not started again";
+  // The utilities' menu says "Select a function:" too: the catalogue's title
+  // tells that its menu is back, drawn once its start-up is done.
+  ASSERT_TRUE(s.waitFor("F O R   S T A M P   C O L L E C T O R S")) << s.screenText();
   ASSERT_TRUE(s.waitFor("Select a function:")) << s.screenText();
   s.sendKeys({"F10"});
   ASSERT_TRUE(s.waitForExit()) << s.screenText();

@@ -82,7 +82,7 @@ TEST(UtilityExitStatus, EveryWayACommandEnds) {
       {"an import the check of its rows refuses",
        [&](const fs::path& d) {
          sound(d);
-         writeText(d / "bad.csv", "COUNTRY\nA COUNTRY FAR TOO LONG\n");
+         writeText(d / "bad.csv", "ENTRY,STATUS,COUNTRY\n,,A COUNTRY FAR TOO LONG\n");
        },
        "import bad.csv", 8, "NOTHING WAS IMPORTED: 1 OF 1 ROW CANNOT BE STORED.\n"},
       // No file may grow, not even standard error's: it goes to the pipe.
@@ -94,8 +94,7 @@ TEST(UtilityExitStatus, EveryWayACommandEnds) {
          fs::remove(d / "STAMPS.DAT");
          fs::create_directory(d / "STAMPS.DAT");
        },
-       "rebuild", 8,
-       "STAMPS.DAT: FILE ERROR"},
+       "rebuild", 8, "STAMPS.DAT: FILE ERROR"},
       {"the catalogue in use by another program",
        [&](const fs::path& d) {
          sound(d);
@@ -107,6 +106,16 @@ TEST(UtilityExitStatus, EveryWayACommandEnds) {
       {"a --dir folder that does not exist", sound, "--dir DIR/none check", 8,
        "/none: No such file or directory\n", "", true},
       {"the menu outside a terminal", sound, "", 8, "standard input is not a terminal"},
+      {"a restore from a folder that is not a backup", sound, "restore dmg", 8,
+       "stamps-utility: dmg IS NOT A BACKUP OF THE CATALOG STAMPS: THERE IS NO SUCH FOLDER. "
+       "NOTHING WAS RESTORED.\n"},
+      {"an import, then a restore from its backup",
+       [&](const fs::path& d) {
+         sound(d);
+         writeText(d / "in.csv", "COUNTRY\nITALY\n");
+       },
+       "import in.csv >/dev/null && " + quoted(Utility) + " restore STAMPS-BACKUP-*/", 0, "",
+       "THE CATALOG STAMPS IS BACK AS IT WAS BEFORE THE IMPORT.\n"},
       {"an unknown command", sound, "bogus", 16, "unknown command 'bogus'"},
       {"an option that goes with another command", sound, "import a.csv --deleted", 16,
        "--deleted goes with export only"},

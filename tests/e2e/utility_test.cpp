@@ -177,15 +177,27 @@ TEST(UtilityCommandLine, ExportImportAndSummary) {
       << summary.out;
   EXPECT_EQ(utility(other.path().string(), "summary sum.csv").status, 0);
   EXPECT_TRUE(std::filesystem::exists(other.path() / "sum.csv"));
-  std::ofstream(other.path() / "bad.csv") << "COUNTRY\nA COUNTRY FAR TOO LONG\n";
+  std::ofstream(other.path() / "bad.csv") << "ENTRY,STATUS,COUNTRY\n1,,A COUNTRY FAR TOO LONG\n";
   Result refused = utility(other.path().string(), "import bad.csv");
   EXPECT_EQ(refused.status, 8);
   EXPECT_EQ(refused.out, "");
   EXPECT_NE(refused.err.find("LINE 2: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15\n"),
             std::string::npos)
       << refused.err;
+  // The dry run tells the same before anything is written.
+  const auto before = std::filesystem::file_size(other.path() / "STAMPS.DAT");
+  Result dry = utility(other.path().string(), "import --dry-run bad.csv");
+  EXPECT_EQ(dry.status, 8);
+  EXPECT_NE(dry.out.find("SOURCE: THIS CATALOG'S OWN EXPORT. HEADER ROW ON LINE 1.\n"),
+            std::string::npos)
+      << dry.out;
+  EXPECT_NE(dry.err.find("NOTHING CAN BE IMPORTED: 1 OF 1 ROW CANNOT BE STORED."),
+            std::string::npos)
+      << dry.err;
+  EXPECT_EQ(std::filesystem::file_size(other.path() / "STAMPS.DAT"), before);
   EXPECT_EQ(utility(d, "export").status, 16);
   EXPECT_EQ(utility(d, "import a.csv --deleted").status, 16);
+  EXPECT_EQ(utility(d, "import a.csv --separator ab").status, 16);
 }
 
 TEST(UtilityCommandLine, WritingWorkIsRefusedWhileTheCatalogueRuns) {

@@ -48,40 +48,106 @@ TEST(UtilityExport, AsksForTheFileAndTheDeletedEntries) {
   EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ");
 }
 
-TEST(UtilityImport, ShowsWhatItWroteOrEveryRowThatStoppedIt) {
+TEST(UtilityImport, ShowsTheDryRunAsksThenShowsWhatItWrote) {
   UtilityProgram p;
   testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(2));
   std::ofstream(p.dir() / "STAMPS.CSV", std::ios::binary)
-      << "CATALOG #,COUNTRY\r\nN1,PERU\r\nN2,CHILE\r\n";
-  p.run("8<snap><Enter><snap>Y<snap><F2><snap>");
-  ASSERT_EQ(p.snapshots.size(), 4u);
-  EXPECT_EQ(rowOf(p.snapshots[0], 13), "         FILE NAME (ENTER FOR STAMPS.CSV):");
-  EXPECT_EQ(rowOf(p.snapshots[1], 15), "         Push Y to import, any other key for menu...");
-  const std::string& report = p.snapshots[2];
-  EXPECT_EQ(rowOf(report, 1).find(" IMPORT FROM CSV "), 17 * 3u);
+      << "CATALOG #,COUNTRY,Colour\r\nN1,PERU,RED\r\nN2,CHILE,\r\n";
+  const base::Bytes before = p.catalogue.fileBytes("STAMPS.DAT");
+  const auto entriesBefore = std::distance(std::filesystem::directory_iterator(p.dir()), {});
+  p.run("8<snap><Enter><snap>n");
+  ASSERT_EQ(p.snapshots.size(), 2u);
+  EXPECT_EQ(rowOf(p.snapshots[0], 13), "         FILE TO IMPORT (ENTER FOR STAMPS.CSV):");
+  const std::string& dry = p.snapshots[1];
+  EXPECT_EQ(rowOf(dry, 1).find(" IMPORT FROM CSV "), 17 * 3u);
+  EXPECT_EQ(rowOf(dry, 3),
+            "DRY RUN: IMPORT OF STAMPS.CSV INTO CATALOG STAMPS; NOTHING IS WRITTEN.");
+  EXPECT_EQ(rowOf(dry, 4), "SOURCE: A SPREADSHEET. HEADER ROW ON LINE 1.");
+  EXPECT_EQ(rowOf(dry, 5), "SEPARATOR: COMMA. CHARACTER SET: UTF-8.");
+  EXPECT_EQ(rowOf(dry, 7), "  1 \"CATALOG #\" -> CATALOG #");
+  EXPECT_EQ(rowOf(dry, 9), "  3 \"Colour\" -> MEMO");
+  EXPECT_EQ(rowOf(dry, 10), "ROWS TO IMPORT: 2.");
+  EXPECT_EQ(rowOf(dry, 11), "2 ENTRIES CAN BE IMPORTED.");
+  EXPECT_EQ(rowOf(dry, 24).substr(0, 23), "IMPORT 2 ENTRIES? (Y/N)");
+  EXPECT_EQ(rowOf(dry, 25).substr(29, 14), " F3 - CHARSET ");
+  EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ") << "N: back at the menu";
+  EXPECT_EQ(p.catalogue.fileBytes("STAMPS.DAT"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(p.dir()), {}), entriesBefore)
+      << "no backup";
+
+  p.snapshots.clear();
+  p.run("8<Enter>Y<snap><F2><snap>");
+  ASSERT_EQ(p.snapshots.size(), 2u);
+  const std::string& report = p.snapshots[0];
   EXPECT_EQ(rowOf(report, 3), "IMPORT OF STAMPS.CSV INTO CATALOG STAMPS");
-  EXPECT_EQ(rowOf(report, 4).substr(0, 21), "BACKUP OF ITS FILES: ");
-  EXPECT_EQ(rowOf(report, 5), "IMPORTED 2 ENTRIES, NUMBERED 3 TO 4 (0 WITH MEMOS, 0 DELETED).");
-  EXPECT_EQ(rowOf(report, 6),
-            "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
-  EXPECT_EQ(rowOf(report, 7), "IMPORTED 2 ENTRIES FROM STAMPS.CSV.");
-  EXPECT_EQ(rowOf(p.snapshots[3], 24), "REPORT WRITTEN TO STAMPS.IMP.");
+  EXPECT_EQ(rowOf(report, 4),
+            "COLUMN 3 \"Colour\" IS NOT A FIELD OF THE CATALOG; ITS TEXTS GO INTO THE MEMO.");
+  EXPECT_EQ(rowOf(report, 5).substr(0, 21), "BACKUP OF ITS FILES: ");
+  EXPECT_EQ(rowOf(report, 6), "IMPORTED 2 ENTRIES, NUMBERED 3 TO 4 (1 WITH MEMOS, 0 DELETED).");
+  EXPECT_EQ(rowOf(report, 8), "IMPORTED 2 ENTRIES FROM STAMPS.CSV.");
+  EXPECT_EQ(rowOf(p.snapshots[1], 24), "REPORT WRITTEN TO STAMPS.IMP.");
   EXPECT_EQ(testing_support::field(testing_support::storedMain(p.catalogue, 4),
                                    catalog::mainfield::country),
             testing_support::padded("CHILE", 15));
+}
 
+// Rows that cannot be stored are listed before anything is written, and the
+// question is not asked.
+TEST(UtilityImport, ARefusedFileShowsEveryRowThatStopsItAndWritesNothing) {
+  UtilityProgram p;
+  testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(2));
   std::ofstream(p.dir() / "BAD.CSV", std::ios::binary)
-      << "COUNTRY\r\nFINE\r\nA COUNTRY FAR TOO LONG\r\n";
+      << "ENTRY,STATUS,COUNTRY\r\n1,,FINE\r\n2,,A COUNTRY FAR TOO LONG\r\n";
+  p.run("8BAD.CSV<Enter><snap>Y<snap><Esc>");
+  ASSERT_EQ(p.snapshots.size(), 2u);
+  const std::string& dry = p.snapshots[0];
+  EXPECT_EQ(rowOf(dry, 4), "SOURCE: THIS CATALOG'S OWN EXPORT. HEADER ROW ON LINE 1.");
+  EXPECT_EQ(rowOf(dry, 10), "ROWS READ: 2; AS 1 CANNOT BE STORED, NONE IS IMPORTED.");
+  EXPECT_EQ(rowOf(dry, 11), "ROWS THAT CANNOT BE STORED:");
+  EXPECT_EQ(rowOf(dry, 12), "  LINE 3: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15");
+  EXPECT_EQ(rowOf(dry, 13), "NOTHING CAN BE IMPORTED: 1 OF 2 ROWS CANNOT BE STORED.");
+  EXPECT_EQ(rowOf(dry, 24).substr(0, 24), "NOTHING CAN BE IMPORTED.");
+  EXPECT_EQ(p.snapshots[1], dry) << "Y does nothing";
+  EXPECT_EQ(testing_support::storedMain(p.catalogue, 3), base::Bytes(136, 0));
+}
+
+// The path is an ordinary one: absolute, relative to the catalogue's
+// folder, or from the home folder; F3 reads it in another character set.
+TEST(UtilityImport, TakesOrdinaryPathsAndAnotherCharacterSet) {
+  UtilityProgram p;
+  testing_support::storeEntries(p.catalogue, testing_support::numberedEntries(1));
+  std::filesystem::create_directories(p.dir() / "in" / "home");
+  // Windows-1252: "é" is E9.
+  std::ofstream(p.dir() / "in" / "home" / "latin.csv", std::ios::binary)
+      << "Country;Description\r\nFRANCE;Semeuse \xE9t\xE9\r\n";
+  p.env = [home = (p.dir() / "in" / "home").string()](std::string_view name) {
+    return name == "HOME" ? std::optional<std::string>(home) : std::nullopt;
+  };
+  for (const std::string& typed : {(p.dir() / "in/home/latin.csv").string(),
+                                   std::string("in/home/latin.csv"), std::string("~/latin.csv")}) {
+    SCOPED_TRACE(typed);
+    p.snapshots.clear();
+    p.run("8" + typed + "<Enter><snap><Esc>");
+    ASSERT_EQ(p.snapshots.size(), 1u);
+    EXPECT_EQ(rowOf(p.snapshots[0], 3),
+              "THE FILE CANNOT BE IMPORTED: THE FILE IS NOT UTF-8 TEXT: LINE 2 HOLDS BYTES");
+  }
   p.snapshots.clear();
-  p.run("8BAD.CSV<Enter>Y<snap>");
-  EXPECT_EQ(rowOf(p.snapshots[0], 3), "IMPORT OF BAD.CSV INTO CATALOG STAMPS");
-  EXPECT_EQ(rowOf(p.snapshots[0], 4), "LINE 3: \"COUNTRY\" HAS 22 CHARACTERS; THE FIELD HOLDS 15");
-  EXPECT_EQ(rowOf(p.snapshots[0], 5), "NOTHING WAS IMPORTED: 1 OF 2 ROWS CANNOT BE STORED.");
-  EXPECT_EQ(testing_support::storedMain(p.catalogue, 5), base::Bytes(136, 0));
-  // Not Y: nothing happens.
-  p.run("8<Enter>n");
-  EXPECT_EQ(p.text(5, 28, 16), " <1> Indexes On ");
-  EXPECT_EQ(testing_support::storedMain(p.catalogue, 5), base::Bytes(136, 0));
+  p.run("8~/latin.csv<Enter><F3><snap>Y<Esc>");
+  ASSERT_EQ(p.snapshots.size(), 1u);
+  EXPECT_EQ(rowOf(p.snapshots[0], 5), "SEPARATOR: SEMICOLON. CHARACTER SET: CP1252.");
+  EXPECT_EQ(rowOf(p.snapshots[0], 23),
+            "SEPARATOR: FROM THE HEADER ROW. CHARACTER SET: CP1252. F3, F4 CHANGE THEM.");
+  EXPECT_EQ(testing_support::field(testing_support::storedMain(p.catalogue, 2),
+                                   catalog::mainfield::description),
+            testing_support::padded("Semeuse \x82t\x82", 60));
+  // F4: another separator, and the file read again with it.
+  p.snapshots.clear();
+  p.run("8~/latin.csv<Enter><F3><F4><snap><Esc>");
+  ASSERT_EQ(p.snapshots.size(), 1u);
+  EXPECT_EQ(rowOf(p.snapshots[0], 23),
+            "SEPARATOR: COMMA. CHARACTER SET: CP1252. F3, F4 CHANGE THEM.");
+  EXPECT_EQ(rowOf(p.snapshots[0], 5), "  BY COMMA; --separator CHOOSES ANOTHER).");
 }
 
 TEST(UtilityImport, EscWhileTheRowsAreCheckedStopsItBeforeAnythingIsWritten) {

@@ -25,6 +25,8 @@ class UtilityProgram {
   // The catalogue program of the same folder.
   CatalogueProgram catalogue;
   utility::WorkOptions options;
+  // The environment the menu sees (HOME for paths typed with "~").
+  platform::EnvLookup env = platform::systemEnvironment();
 
   bool run(std::string_view keys) {
     screen_ = std::make_unique<console::Screen>();
@@ -34,7 +36,7 @@ class UtilityProgram {
     fs_ = std::make_unique<platform::FileSystem>(
         catalogue.dir(), [](std::string_view) -> std::optional<std::string> { return {}; });
     ctx_ = std::make_unique<utility_screens::UtilityContext>(
-        utility_screens::UtilityContext{{*screen_, *keyboard_, {}}, *fs_, options, {}});
+        utility_screens::UtilityContext{{*screen_, *keyboard_, {}}, *fs_, options, {}, env});
     try {
       utility_screens::runUtilityMenu(*ctx_);
       return true;

@@ -18,6 +18,9 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
     std::string folder;
     std::string file = "";
     bool withDeleted = false;
+    bool dryRun = false;
+    std::optional<char> separator = std::nullopt;
+    utility::TextEncoding encoding = utility::TextEncoding::Utf8;
   };
   const std::vector<Case> cases = {
       {{}, Command::Menu, ""},
@@ -51,7 +54,36 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
       {{"import", "a", "b"}, std::nullopt, ""},
       {{"import", "in.csv", "--deleted"}, std::nullopt, ""},
       {{"summary", "a", "b"}, std::nullopt, ""},
+      {{"restore", "STAMPS-BACKUP-20250314-153012"},
+       Command::Restore,
+       "",
+       "STAMPS-BACKUP-20250314-153012"},
+      {{"restore"}, std::nullopt, ""},
+      {{"restore", "a", "b"}, std::nullopt, ""},
       {{"check", "--deleted"}, std::nullopt, ""},
+      {{"import", "--dry-run", "in.csv"}, Command::Import, "", "in.csv", false, true},
+      {{"import", "in.csv", "--separator", ";"}, Command::Import, "", "in.csv", false, false, ';'},
+      {{"import", "--separator=tab", "in.csv", "--encoding", "cp1252"},
+       Command::Import,
+       "",
+       "in.csv",
+       false,
+       false,
+       '\t',
+       utility::TextEncoding::Cp1252},
+      {{"--encoding=LATIN1", "import", "--dry-run", "in.csv"},
+       Command::Import,
+       "",
+       "in.csv",
+       false,
+       true,
+       std::nullopt,
+       utility::TextEncoding::Latin1},
+      {{"import", "in.csv", "--separator", "ab"}, std::nullopt, ""},
+      {{"import", "in.csv", "--separator"}, std::nullopt, ""},
+      {{"import", "in.csv", "--encoding", "ebcdic"}, std::nullopt, ""},
+      {{"export", "out.csv", "--dry-run"}, std::nullopt, ""},
+      {{"check", "--separator", ";"}, std::nullopt, ""},
   };
   for (const Case& c : cases) {
     std::string joinedArgs;
@@ -68,7 +100,54 @@ TEST(CommandLine, ArgumentsAndWhatTheyMean) {
     EXPECT_EQ(line->folder, c.folder);
     EXPECT_EQ(line->file, c.file);
     EXPECT_EQ(line->withDeleted, c.withDeleted);
+    EXPECT_EQ(line->dryRun, c.dryRun);
+    EXPECT_EQ(line->choices.separator, c.separator);
+    EXPECT_EQ(line->choices.encoding, c.encoding);
   }
+}
+
+// The dry run's report goes to standard output; a file that would be
+// refused ends as the import would (8) with the reason on standard error;
+// nothing is written.
+TEST(CommandLine, TheDryRunPrintsItsPlanAndSaysWhetherTheImportWouldGo) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
+  writeFile(u.dir() / "in.csv", "Country|Year\r\nPERU|1950\r\n");
+  const auto before = filesIn(u.dir());
+  std::ostringstream out, err;
+  utility::CommandLine line{Command::Import, {}, (u.dir() / "in.csv").string(), false, true};
+  line.choices.separator = '|';
+  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), ExitStatus::AllWell);
+  EXPECT_EQ(out.str(),
+            "DRY RUN: IMPORT OF in.csv INTO CATALOG STAMPS; NOTHING IS WRITTEN.\n"
+            "SOURCE: A SPREADSHEET. HEADER ROW ON LINE 1.\n"
+            "SEPARATOR: VERTICAL BAR. CHARACTER SET: UTF-8.\n"
+            "COLUMNS:\n"
+            "  1 \"Country\" -> COUNTRY\n"
+            "  2 \"Year\" -> YEAR\n"
+            "ROWS TO IMPORT: 1.\n"
+            "1 ENTRY CAN BE IMPORTED.\n");
+  EXPECT_EQ(err.str(), "");
+  // Not UTF-8: it says so, and names the option that reads it.
+  writeFile(u.dir() / "in.csv",
+            "Country\r\nCURA\xC7"
+            "AO\r\n");
+  out.str("");
+  line.choices = {};
+  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), ExitStatus::NotDone);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(),
+            "stamps-utility: THE FILE CANNOT BE IMPORTED: THE FILE IS NOT UTF-8 TEXT: LINE 2 HOLDS "
+            "BYTES THAT UTF-8 DOES NOT HAVE. IF IT WAS SAVED IN ANOTHER CHARACTER SET, NAME IT: "
+            "--encoding cp1252, latin1 or cp437.\n");
+  line.choices.encoding = utility::TextEncoding::Latin1;
+  err.str("");
+  EXPECT_EQ(utility::runCommand(line, u.fs, u.options, out, err), ExitStatus::AllWell) << err.str();
+  auto expected = before;
+  expected["in.csv"] =
+      "Country\r\nCURA\xC7"
+      "AO\r\n";
+  EXPECT_EQ(filesIn(u.dir()), expected);
 }
 
 TEST(CommandLine, ExportAndImportSayHowTheyWentWithTheExitStatus) {
@@ -87,7 +166,7 @@ TEST(CommandLine, ExportAndImportSayHowTheyWentWithTheExitStatus) {
       << out.str();
   EXPECT_EQ(err.str(), "");
   // A refusal: its rows go to standard error with the reason.
-  writeFile(u.dir() / "bad.csv", "COUNTRY\r\nMUCH TOO LONG A COUNTRY\r\n");
+  writeFile(u.dir() / "bad.csv", "ENTRY,STATUS,COUNTRY\r\n1,,MUCH TOO LONG A COUNTRY\r\n");
   out.str("");
   EXPECT_EQ(utility::runCommand({Command::Import, {}, (u.dir() / "bad.csv").string(), false}, u.fs,
                                 u.options, out, err),

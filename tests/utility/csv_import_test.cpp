@@ -10,6 +10,7 @@
 #include "index/key_index.h"
 #include "support/chain_check.h"
 #include "support/index_contents.h"
+#include "utility/work/restore_work.h"
 #include "utility_fixture.h"
 
 namespace utility_test {
@@ -98,14 +99,13 @@ TEST(CsvImport, AppendsAfterTheEntriesThereWithABackupFirst) {
   ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
   EXPECT_EQ(r.report[2], "IMPORTED 3 ENTRIES, NUMBERED 7 TO 9 (1 WITH MEMOS, 1 DELETED).");
   EXPECT_EQ(r.report[3], "INDEXES REBUILT: 6, 7 AND 4 KEYS.");
-  // The backup holds the files as they were.
+  // The backup holds what undoes the import: the header file as it was, and
+  // no copy of the files it only appended to.
   ASSERT_FALSE(r.backupFolder.empty());
   EXPECT_EQ(r.report[1], "BACKUP OF ITS FILES: " + r.backupFolder.string());
   auto backedUp = filesIn(r.backupFolder);
-  for (const auto& [name, bytes] : before) {
-    if (name == "IN.CSV" || name == "CATSETUP.SET") continue;  // not files of the catalogue
-    EXPECT_TRUE(backedUp[name] == bytes) << name;
-  }
+  EXPECT_TRUE(backedUp["STAMPS.MDR"] == before.at("STAMPS.MDR"));
+  EXPECT_FALSE(backedUp.count("STAMPS.DAT"));
   // The old entries are as they were, apart from the last one's link on.
   auto now = u.entries();
   for (std::uint32_t n = 1; n <= 6; ++n) EXPECT_TRUE(now[n] == older.at(n)) << n;
@@ -117,6 +117,11 @@ TEST(CsvImport, AppendsAfterTheEntriesThereWithABackupFirst) {
   EXPECT_EQ(now[8].status, 9);
   EXPECT_EQ(base::getWord(testing_support::storedSecond(u.program, 9), 166), 2);
   EXPECT_TRUE(u.check().allWell()) << joined(u.check().report);
+  // Put back from the backup, the files are as they were.
+  ASSERT_EQ(utility::restoreBackup(u.fs, r.backupFolder, u.options).outcome, Outcome::Done);
+  auto restored = filesIn(u.dir());
+  restored.erase("IN.CSV");
+  EXPECT_TRUE(restored == before);
 }
 
 TEST(CsvImport, ASmallImportAddsItsKeysEntryByEntry) {
@@ -173,19 +178,19 @@ TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
   UtilityCatalogue u;
   u.makeBase();
   const std::string rows =
-      "CATALOG #,COUNTRY,DESCRIPTION,YEAR,STATUS,MEMO,NOTES\r\n"
-      "OK1,FRANCE,FINE,1900,,,extra\r\n"           // 2
-      "OK2,GREAT BRITAIN XX,TOO LONG,1901,,,\r\n"  // 3
-      "OK3,EURO,\xE2\x82\xAC 5,1902,,,\r\n"        // 4
-      "OK4,BAD\"QUOTE,X,1903,,,\r\n"               // 5
-      "OK5,SHORT,ROW\r\n"                          // 6
-      "OK6,X,Y,1904,LOST,,\r\n"                    // 7
-      "OK7,X,\"TWO\r\nLINES\",1905,,,\r\n"         // 8-9
-      "CATALOG9X,X,Y,19\t06,,,\r\n"                // 10
-      "OK9,X,Y,1907,,\"" +
+      "ENTRY,CATALOG #,COUNTRY,DESCRIPTION,YEAR,STATUS,MEMO,NOTES\r\n"
+      "1,OK1,FRANCE,FINE,1900,,,extra\r\n"           // 2
+      "2,OK2,GREAT BRITAIN XX,TOO LONG,1901,,,\r\n"  // 3
+      "3,OK3,EURO,\xE2\x82\xAC 5,1902,,,\r\n"        // 4
+      "4,OK4,BAD\"QUOTE,X,1903,,,\r\n"               // 5
+      "5,OK5,SHORT,ROW\r\n"                          // 6
+      "6,OK6,X,Y,1904,LOST,,\r\n"                    // 7
+      "7,OK7,X,\"TWO\r\nLINES\",1905,,,\r\n"         // 8-9
+      "8,CATALOG9X,X,Y,19\t06,,,\r\n"                // 10
+      "9,OK9,X,Y,1907,,\"" +
       std::string(70, 'W') +
-      "\",\r\n"                                                        // 11
-      "OK10,FULLWIDTHCOUNTR,Y,190801,,\"MEMO\nWITH\r\nBREAKS\",\r\n";  // 12
+      "\",\r\n"                                                           // 11
+      "10,OK10,FULLWIDTHCOUNTR,Y,190801,,\"MEMO\nWITH\r\nBREAKS\",\r\n";  // 12
   writeFile(u.dir() / "IN.CSV", rows);
   const auto before = filesIn(u.dir());
   utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
@@ -193,11 +198,11 @@ TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
   EXPECT_EQ(r.message, "NOTHING WAS IMPORTED: 8 OF 10 ROWS CANNOT BE STORED.");
   EXPECT_EQ(joined(r.report),
             "IMPORT OF IN.CSV INTO CATALOG STAMPS\n"
-            "COLUMN 7 \"NOTES\" IS NOT A FIELD OF THE CATALOG; IT IS NOT IMPORTED.\n"
+            "COLUMN 8 \"NOTES\" IS NOT A FIELD OF THE CATALOG; ITS TEXTS GO INTO THE MEMO.\n"
             "LINE 3: \"COUNTRY\" HAS 16 CHARACTERS; THE FIELD HOLDS 15\n"
             "LINE 4: \"DESCRIPTION\" HOLDS THE CHARACTER U+20AC, WHICH CODE PAGE 437 CANNOT HOLD\n"
             "LINE 5: A QUOTE INSIDE A FIELD THAT DOES NOT START WITH ONE\n"
-            "LINE 6: IT HAS 3 FIELDS; THE HEADER ROW HAS 7\n"
+            "LINE 6: IT HAS 4 FIELDS; THE HEADER ROW HAS 8\n"
             "LINE 7: \"STATUS\" IS \"LOST\", NOT SAVED OR DELETED\n"
             "LINE 8: \"DESCRIPTION\" HOLDS A LINE BREAK, WHICH CODE PAGE 437 CANNOT HOLD\n"
             "LINE 10: \"CATALOG #\" HAS 9 CHARACTERS; THE FIELD HOLDS 8; \"YEAR\" HOLDS A TAB, "
@@ -210,29 +215,31 @@ TEST(CsvImport, AnyRowThatCannotBeStoredStopsTheWholeImport) {
       << "no backup folder either";
 }
 
-// Text that only looks like UTF-8: the longer forms of "/" and "A" are
-// refused like any other bytes that are not UTF-8. A no-break space is a
-// blank in a memo (its code is the memo's paragraph mark there) and code
-// 255 in the fields, as the catalogue shows it.
+// Text that only looks like UTF-8: the longer forms of "/" and "A", and a
+// surrogate half, make a file that is not UTF-8, refused whole with the line
+// named and nothing written. A no-break space is a blank in a memo (its code
+// is the memo's paragraph mark there) and, in a file of the catalogue's own
+// export, code 255 in the fields, as the catalogue shows it.
 TEST(CsvImport, OnlyRealUtf8AndANoBreakSpaceIsABlankInAMemo) {
   UtilityCatalogue u;
-  writeFile(u.dir() / "BAD.CSV",
-            "CATALOG #,COUNTRY,DESCRIPTION\r\n"
-            "A\xC0\xAF,X,Y\r\nB,\xC1\x81,Y\r\nC,X,\xE0\x80\xAF\r\nD,X,\xED\xA0\x80\r\n");
-  utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "BAD.CSV", u.options);
-  EXPECT_EQ(joined(r.report),
-            "IMPORT OF BAD.CSV INTO CATALOG STAMPS\n"
-            "LINE 2: \"CATALOG #\" IS NOT UTF-8 TEXT\n"
-            "LINE 3: \"COUNTRY\" IS NOT UTF-8 TEXT\n"
-            "LINE 4: \"DESCRIPTION\" IS NOT UTF-8 TEXT\n"
-            "LINE 5: \"DESCRIPTION\" IS NOT UTF-8 TEXT\n"
-            "NOTHING WAS IMPORTED: 4 OF 4 ROWS CANNOT BE STORED.\n");
+  const auto before = filesIn(u.dir());
+  for (const char* bytes : {"\xC0\xAF", "\xC1\x81", "\xE0\x80\xAF", "\xED\xA0\x80"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
+    writeFile(u.dir() / "BAD.CSV", std::string("CATALOG #,COUNTRY\r\nA,B\r\nC,D") + bytes + "\r\n");
+    const utility::WorkResult bad = utility::importEntries(u.fs, u.dir() / "BAD.CSV", u.options);
+    EXPECT_EQ(bad.outcome, Outcome::Failed);
+    EXPECT_NE(bad.message.find("THE FILE IS NOT UTF-8 TEXT: LINE 3"), std::string::npos)
+        << bad.message;
+    std::filesystem::remove(u.dir() / "BAD.CSV");
+    EXPECT_EQ(filesIn(u.dir()), before);
+  }
 
   const std::string nbsp = "\xC2\xA0";
   const std::string sixty(60, 'W');
   writeFile(u.dir() / "IN.CSV",
-            "COUNTRY,MEMO\r\nA" + nbsp + "B,\"" + sixty + " ONE" + nbsp + "TWO THREE\"\r\n");
-  r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+            "ENTRY,STATUS,COUNTRY,MEMO\r\n,,A" + nbsp + "B,\"" + sixty + " ONE" + nbsp +
+                "TWO THREE\"\r\n");
+  const utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   ASSERT_EQ(r.outcome, Outcome::Done) << r.message;
   EXPECT_EQ(base::getText(u.main(1), 0, 15),
             "A\xFF"
@@ -276,7 +283,8 @@ TEST(CsvImport, StopsOnlyBeforeItWrites) {
 TEST(CsvImport, ListsTheFirstFailingRowsAndCountsTheRest) {
   UtilityCatalogue u;
   u.options.findingsListed = 2;
-  writeFile(u.dir() / "IN.CSV", "YEAR\r\n1234567\r\n1234567\r\n1900\r\n1234567\r\n");
+  writeFile(u.dir() / "IN.CSV",
+            "ENTRY,STATUS,YEAR\r\n,,1234567\r\n,,1234567\r\n,,1900\r\n,,1234567\r\n");
   utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   EXPECT_EQ(joined(r.report),
             "IMPORT OF IN.CSV INTO CATALOG STAMPS\n"
@@ -301,12 +309,13 @@ TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {
       {"\r\n\r\n", Outcome::Failed,
        "NOTHING WAS IMPORTED: THE FILE IS EMPTY: IT HAS NO HEADER ROW."},
       {"COUNTRY,VALUE\r\n", Outcome::Done, "THE FILE HOLDS NO ENTRIES: NOTHING WAS IMPORTED."},
-      {"NAME,PRICE\r\nA,1\r\n", Outcome::Failed,
+      {"SHADE,PERFIN\r\nA,1\r\n", Outcome::Failed,
        "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: NO COLUMN OF ITS HEADER ROW "
-       "NAMES A FIELD OF THE CATALOG."},
-      {"COUNTRY, country \r\nA,B\r\n", Outcome::Failed,
-       "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: COLUMN 2 \" country \" NAMES "
-       "THE SAME FIELD AS COLUMN 1."},
+       "NAMES A FIELD OF THE CATALOG (ITS FIELDS READ AS SEPARATED BY COMMA; --separator CHOOSES "
+       "ANOTHER)."},
+      {"ENTRY,STATUS,COUNTRY, country \r\n,,A,B\r\n", Outcome::Failed,
+       "NOTHING WAS IMPORTED: THE HEADER ROW (LINE 1) CANNOT BE USED: COLUMN 4 \" country \" NAMES "
+       "THE SAME FIELD AS COLUMN 3."},
       {"\"COUNTRY\r\n", Outcome::Failed,
        "NOTHING WAS IMPORTED: LINE 1: A QUOTED FIELD FROM LINE 1 IS NOT CLOSED BEFORE THE END OF "
        "THE FILE"},
@@ -328,13 +337,58 @@ TEST(CsvImport, FilesWithoutEntriesAndHeadersItCannotUse) {
 TEST(CsvImport, TheCollectorLevelRefusesSecondPageText) {
   UtilityCatalogue u;
   testing_support::storeEntries(u.program, testing_support::numberedEntries(2));
-  writeFile(u.dir() / "IN.CSV", "CATALOG #,COST,Sold\r\nA,,\r\nB,1.00,YES\r\n");
+  writeFile(u.dir() / "IN.CSV", "ENTRY,STATUS,CATALOG #,COST,Sold\r\n,,A,,\r\n,,B,1.00,YES\r\n");
   utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
   EXPECT_EQ(r.outcome, Outcome::Failed);
   EXPECT_EQ(r.report[1],
             "LINE 3: THE CATALOG IS AT THE COLLECTOR LEVEL, WITHOUT A SECOND PAGE, BUT \"COST\", "
             "\"Sold\" HOLD TEXT");
   EXPECT_FALSE(std::filesystem::exists(u.dir() / "STAMPS.DA2"));
+}
+
+// The same texts under the export's own header row keep its rules (as they
+// stand; too wide refused), and under a spreadsheet's are made to fit
+// (blanks around them dropped, amounts rewritten, long texts cut).
+TEST(CsvImport, TheOwnExportKeepsItsRulesAndOtherFilesAreMadeToFit) {
+  UtilityCatalogue own, sheet;
+  writeFile(own.dir() / "IN.CSV", "ENTRY,STATUS,CATALOG #,VALUE,COUNTRY\r\n1,SAVED," +
+                                      std::string(" 7,\"12,50\",FIFTEEN LETTERS\r\n"));
+  ASSERT_EQ(utility::importEntries(own.fs, own.dir() / "IN.CSV", own.options).outcome,
+            Outcome::Done);
+  EXPECT_EQ(testing_support::field(own.main(1), catalog::mainfield::catalogNumber), " 7      ");
+  EXPECT_EQ(testing_support::field(own.main(1), catalog::mainfield::value), "12,50   ");
+  writeFile(own.dir() / "IN.CSV", "ENTRY,STATUS,COUNTRY\r\n1,SAVED,A COUNTRY FAR TOO LONG\r\n");
+  EXPECT_EQ(utility::importEntries(own.fs, own.dir() / "IN.CSV", own.options).outcome,
+            Outcome::Failed);
+
+  writeFile(sheet.dir() / "IN.CSV",
+            "CATALOG #,VALUE,COUNTRY\r\n 7,\"12,50\",A COUNTRY FAR TOO LONG\r\n");
+  ASSERT_EQ(utility::importEntries(sheet.fs, sheet.dir() / "IN.CSV", sheet.options).outcome,
+            Outcome::Done);
+  EXPECT_EQ(testing_support::field(sheet.main(1), catalog::mainfield::catalogNumber), "7       ");
+  EXPECT_EQ(testing_support::field(sheet.main(1), catalog::mainfield::value), "12.50   ");
+  EXPECT_EQ(testing_support::field(sheet.main(1), catalog::mainfield::country), "A COUNTRY FAR  ");
+  EXPECT_EQ(sheet.view(1).memo.front(), "COUNTRY: TOO LONG");
+}
+
+// A column the export does not write goes into the memo, after the memo's
+// own paragraphs, from the export's own files too.
+TEST(CsvImport, AColumnWithoutAFieldGoesIntoTheMemoAfterItsParagraphs) {
+  UtilityCatalogue u;
+  writeFile(u.dir() / "IN.CSV",
+            "ENTRY,STATUS,COUNTRY,MEMO,NOTES,\r\n"
+            "1,SAVED,PERU,\"FIRST\nSECOND\",\"a note\non two lines\",unnamed\r\n"
+            "2,SAVED,CHILE,,,\r\n");
+  const utility::WorkResult r = utility::importEntries(u.fs, u.dir() / "IN.CSV", u.options);
+  ASSERT_EQ(r.outcome, Outcome::Done) << r.message << joined(r.report);
+  EXPECT_EQ(r.report[1],
+            "COLUMN 5 \"NOTES\" IS NOT A FIELD OF THE CATALOG; ITS TEXTS GO INTO THE MEMO.");
+  EXPECT_EQ(r.report[2], "COLUMN 6 HAS NO NAME; ITS TEXTS GO INTO THE MEMO.");
+  std::vector<std::string> memo = {"FIRST\xFF", "SECOND\xFF", "NOTES: a note\xFF",
+                                   "on two lines\xFF", "COLUMN 6: unnamed"};
+  memo.resize(20);
+  EXPECT_EQ(u.view(1).memo, memo);
+  EXPECT_TRUE(u.view(2).memo.empty());
 }
 
 TEST(CsvImport, IsRefusedWhileTheCatalogueProgramHasTheCatalogueOpen) {

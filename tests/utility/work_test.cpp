@@ -7,6 +7,7 @@
 #include <map>
 
 #include "catalog/header_file.h"
+#include "utility/work/restore_work.h"
 #include "utility_fixture.h"
 
 namespace utility_test {
@@ -56,6 +57,9 @@ TEST(Work, WritingWorkIsRefusedWhileTheCatalogueIsOpen) {
                     +[](UtilityCatalogue& x) { return x.indexes(false); },
                     +[](UtilityCatalogue& x) {
                       return utility::storeCaptions(x.fs, catalog::FieldLabels::defaults());
+                    },
+                    +[](UtilityCatalogue& x) {
+                      return utility::restoreBackup(x.fs, x.dir() / "STAMPS-BACKUP-1", x.options);
                     }}) {
     utility::WorkResult r = work(u);
     EXPECT_EQ(r.outcome, Outcome::Busy);
@@ -217,6 +221,10 @@ TEST(Work, NoWorkMakesACatalogueInAFolderWithoutOne) {
        }},
       {"store captions",
        [](auto& u) { return utility::storeCaptions(u.fs, catalog::FieldLabels::defaults()); }},
+      {"restore",
+       [](auto& u) {
+         return utility::restoreBackup(u.fs, u.dir() / "STAMPS-BACKUP-1", u.options);
+       }},
   };
   for (const Folder& f : folders) {
     for (const auto& [name, work] : works) {

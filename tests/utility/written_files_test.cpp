@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "utility/exchange/report_files.h"
-#include "utility/parts/backup.h"
+#include "utility/work/backup.h"
 #include "utility_fixture.h"
 
 namespace utility_test {

@@ -26,6 +26,8 @@ bool collects(KeyRule rule, std::int16_t status, std::uint8_t& mark) {
   return false;
 }
 
+}  // namespace
+
 void collectKeys(KeySorters& keys, KeyRule rule, std::uint32_t n, const catalog::MainRecord& r) {
   std::uint8_t mark = Allowed;
   if (!collects(rule, r.status(), mark)) return;
@@ -35,8 +37,6 @@ void collectKeys(KeySorters& keys, KeyRule rule, std::uint32_t n, const catalog:
     if (catalog::isIndexedKey(key)) keys[catalog::indexSlot(k)].add(makeItem(key, n, mark));
   }
 }
-
-}  // namespace
 
 KeySorters::KeySorters(const SortSpace& space, std::size_t share)
     : sorters{KeySorter(space.budget / share, space.folder),

@@ -38,6 +38,9 @@ struct KeySorters {
   KeySorter& operator[](std::size_t i) { return sorters[i]; }
 };
 
+// Adds the keys of record n, `r`, to `keys` when `rule` collects them.
+void collectKeys(KeySorters& keys, KeyRule rule, std::uint32_t n, const catalog::MainRecord& r);
+
 // Reads every main record; `walk` may be null, and so may `keys` with
 // KeyRule::None. Reports its progress as `phase`.
 void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySorters* keys,

@@ -10,10 +10,10 @@
 #include "utility/check/repair_work.h"
 
 #include "catalog/record_access.h"
-#include "utility/parts/backup.h"
 #include "utility/check/check_steps.h"
 #include "utility/check/entry_walk.h"
 #include "utility/check/part_records.h"
+#include "utility/work/backup.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {

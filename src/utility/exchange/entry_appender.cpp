@@ -30,7 +30,7 @@ void putEntryBytes(base::MutableBytes record, base::ByteView checked, bool main)
 
 }  // namespace
 
-EntryAppender::EntryAppender(CatalogueFiles& files, bool secondPage, ImportKeys* keys,
+EntryAppender::EntryAppender(CatalogueFiles& files, bool secondPage, NewEntryKeys* keys,
                              const Progress& progress, std::uint64_t total)
     : files_(files),
       secondPage_(secondPage),

@@ -18,7 +18,7 @@
 //   3. the run's main records, linked, in one write;
 //   4. the chain's tail linked to the run, header record 5 naming its last
 //      entry, and the entry count stored;
-//   5. the keys of the run's Saved entries, when keys are added one by one.
+//   5. the keys of the run's Saved entries (import_keys.h).
 #pragma once
 
 #include <cstdint>
@@ -34,14 +34,17 @@ class EntryAppender {
  public:
   // `files` open for writing (the memo file too when memos come); `keys`
   // may be null. Mends what a cut save left at the chain's tail first.
-  EntryAppender(CatalogueFiles& files, bool secondPage, ImportKeys* keys, const Progress& progress,
-                std::uint64_t total);
+  EntryAppender(CatalogueFiles& files, bool secondPage, NewEntryKeys* keys,
+                const Progress& progress, std::uint64_t total);
 
   // Entry `e` as the next new entry; DosErrors of the writes pass.
   void add(const CheckedEntry& e);
   // Writes the last run.
   void finish();
 
+  // The tail the first run is linked to, found (and mended) when the
+  // appender was made; its record is written when the first run is linked.
+  float tail() const { return tail_; }
   std::uint32_t first() const { return first_; }
   std::uint32_t last() const { return last_; }
   // Entries written and linked (not those still waiting for their run).
@@ -56,7 +59,7 @@ class EntryAppender {
 
   CatalogueFiles& files_;
   bool secondPage_;
-  ImportKeys* keys_;
+  NewEntryKeys* keys_;
   const Progress& progress_;
   std::uint32_t mainRecords_, secondRecords_;  // as the files stood
   float memoNext_;

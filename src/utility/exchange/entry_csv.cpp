@@ -10,6 +10,7 @@
 #include "base/byte_scan.h"
 #include "base/cp437.h"
 #include "catalog/memo_text.h"
+#include "utility/exchange/import_memo.h"
 
 namespace utility {
 namespace {
@@ -98,48 +99,56 @@ void storeField(const std::string& value, const ColumnInfo& info, const std::str
 
 void storeStatus(const std::string& value, const std::string& name, std::int16_t& status,
                  std::vector<std::string>& problems) {
-  const std::string folded = base::upperAscii(base::trimBlanks(value));
-  if (folded.empty() || folded == SavedText) {
-    status = static_cast<std::int16_t>(catalog::Status::Saved);
-  } else if (folded == DeletedText) {
-    status = static_cast<std::int16_t>(catalog::Status::Deleted);
+  if (const std::optional<std::int16_t> named = statusNamed(value)) {
+    status = *named;
   } else {
     problems.push_back(quoted(name) + " IS \"" + base::utf8ToCp437(value) + "\", NOT " +
                        std::string(SavedText) + " OR " + std::string(DeletedText));
   }
 }
 
-void storeMemo(const std::string& value, const std::string& name, EntryTexts& out,
+// Code 255 is the no-break space's, and the memo's paragraph mark: in a memo
+// it would end a line where a blank stood. A blank it is.
+void blankParagraphMarks(std::string& memoText) {
+  std::replace(memoText.begin(), memoText.end(), catalog::memo::ParagraphMark, ' ');
+}
+
+// The memo column's paragraphs into `memo`; false (with the problem) when
+// one cannot be stored.
+bool storeMemo(const std::string& value, const std::string& name, ImportMemo& memo,
                std::vector<std::string>& problems) {
-  if (value.empty()) return;  // no memo (most rows)
-  std::vector<std::string> paragraphs(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
-      paragraphs.emplace_back();
-    } else {
-      paragraphs.back() += c;
-    }
-  }
-  for (std::string& p : paragraphs) {
+  if (value.empty()) return true;  // no memo (most rows)
+  std::vector<std::string> paragraphs;
+  for (std::string_view line : textLines(value)) {
     std::string text, why;
-    if (!toCp437(p, text, why)) {
+    if (!toCp437(line, text, why)) {
+      problems.push_back(quoted(name) + " " + why);
+      return false;
+    }
+    blankParagraphMarks(text);
+    paragraphs.push_back(std::move(text));
+  }
+  if (paragraphs.size() == 1 && paragraphs[0].find_first_not_of(' ') == std::string::npos)
+    return true;  // no text: no memo
+  memo.paragraphs = std::move(paragraphs);
+  return true;
+}
+
+// The text of a column that is not a field, as memo paragraphs.
+void storeColumnLine(const std::string& value, const std::string& name, ImportMemo& memo,
+                     std::vector<std::string>& problems) {
+  if (value.find_first_not_of(' ') == std::string::npos) return;
+  bool first = true;
+  for (std::string_view line : textLines(value)) {
+    std::string text, why;
+    if (!toCp437(line, text, why)) {
       problems.push_back(quoted(name) + " " + why);
       return;
     }
-    // Code 255 is the no-break space's, and the memo's paragraph mark: in a
-    // memo it would end a line where a blank stood. A blank it is.
-    std::replace(text.begin(), text.end(), catalog::memo::ParagraphMark, ' ');
-    p = std::move(text);
+    blankParagraphMarks(text);
+    memo.columnLines.push_back(first ? name + ": " + text : text);
+    first = false;
   }
-  if (paragraphs.size() == 1 && paragraphs[0].find_first_not_of(' ') == std::string::npos) {
-    out.memoLines.clear();  // no text: no memo
-    return;
-  }
-  std::string problem;
-  if (!catalog::memoLinesOf(paragraphs, out.memoLines, problem))
-    problems.push_back(quoted(name) + ": " + problem);
 }
 
 }  // namespace
@@ -189,11 +198,21 @@ void EntryCsvWriter::appendRow(std::string& out, std::uint32_t n, base::ByteView
 bool toCp437(std::string_view utf8, std::string& out, std::string& why) {
   const std::optional<base::Cp437Miss> miss = base::strictUtf8ToCp437(utf8, out);
   if (!miss) return true;
-  if (miss->kind == base::Cp437Miss::Kind::Malformed)
-    why = "IS NOT UTF-8 TEXT";
-  else
-    why = "HOLDS " + lackedCharacter(miss->character) + ", WHICH CODE PAGE 437 CANNOT HOLD";
+  why = missText(*miss);
   return false;
+}
+
+std::string missText(const base::Cp437Miss& miss) {
+  if (miss.kind == base::Cp437Miss::Kind::Malformed) return std::string(NotUtf8Text);
+  return "HOLDS " + lackedCharacter(miss.character) + ", WHICH CODE PAGE 437 CANNOT HOLD";
+}
+
+std::optional<std::int16_t> statusNamed(std::string_view text) {
+  const std::string folded = base::upperAscii(base::trimBlanks(text));
+  if (folded.empty() || folded == SavedText)
+    return static_cast<std::int16_t>(catalog::Status::Saved);
+  if (folded == DeletedText) return static_cast<std::int16_t>(catalog::Status::Deleted);
+  return std::nullopt;
 }
 
 void entryOfRow(const CsvRow& row, const HeaderMatch& header,
@@ -203,8 +222,14 @@ void entryOfRow(const CsvRow& row, const HeaderMatch& header,
   out.status = static_cast<std::int16_t>(catalog::Status::Saved);
   out.memoLines.clear();
   out.secondPageText = false;
+  ImportMemo memo;
+  bool memoSound = true;
+  std::string memoName;
   for (std::size_t k = 0; k < row.fields.size() && k < header.columnOf.size(); ++k) {
-    if (header.columnOf[k] < 0) continue;
+    if (header.columnOf[k] < 0) {
+      storeColumnLine(row.fields[k], fileNames[k], memo, problems);
+      continue;
+    }
     const auto column = static_cast<EntryColumn>(header.columnOf[k]);
     const ColumnInfo& info = columnInfo(column);
     const std::string& value = row.fields[k];
@@ -222,9 +247,16 @@ void entryOfRow(const CsvRow& row, const HeaderMatch& header,
         break;
       }
       case ColumnPlace::Memo:
-        storeMemo(value, fileNames[k], out, problems);
+        memoSound = storeMemo(value, fileNames[k], memo, problems);
+        memoName = fileNames[k];
         break;
     }
+  }
+  std::string problem;
+  if (memoSound && !memo.toLines(out.memoLines, problem)) {
+    // The memo column alone is named as it always was.
+    problems.push_back(memo.columnLines.empty() ? "\"" + memoName + "\": " + problem : problem);
+    out.memoLines.clear();
   }
 }
 

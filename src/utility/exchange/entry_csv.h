@@ -12,17 +12,21 @@
 // or empty, and a memo that does not fit its 20 lines. The memo's line
 // breaks may be CR LF, LF or CR; a no-break space in the memo becomes a
 // blank (its code, 255, is the memo's paragraph mark), while in the other
-// fields it is stored as code 255, as the catalogue shows it.
+// fields it is stored as code 255, as the catalogue shows it. A column that
+// is not a field goes into the memo after the memo column's text, as
+// "Column name: text" (import_memo.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/cp437.h"
 #include "utility/exchange/entry_columns.h"
 #include "utility/parts/csv.h"
 
@@ -55,7 +59,8 @@ struct EntryTexts {
 
 // The texts of a sound row whose columns `header` matched; a text for each
 // field that cannot be stored goes to `problems`, naming the column as the
-// file's header row does (`fileNames`, code page 437).
+// file's header row does (`fileNames`, code page 437). The texts of the
+// columns not matched go into the memo.
 void entryOfRow(const CsvRow& row, const HeaderMatch& header,
                 const std::vector<std::string>& fileNames, EntryTexts& out,
                 std::vector<std::string>& problems);
@@ -63,5 +68,12 @@ void entryOfRow(const CsvRow& row, const HeaderMatch& header,
 // UTF-8 text in code page 437; false (and `why`: "HOLDS A TAB", ...) when
 // it is not UTF-8 or holds a character the code page lacks.
 bool toCp437(std::string_view utf8, std::string& out, std::string& why);
+// The `why` of such a miss: NotUtf8Text, "HOLDS A TAB, WHICH ...".
+inline constexpr std::string_view NotUtf8Text = "IS NOT UTF-8 TEXT";
+std::string missText(const base::Cp437Miss& miss);
+
+// The status a status column's text names: SAVED (or nothing) or DELETED,
+// in any case, blanks around it aside; nothing for another text.
+std::optional<std::int16_t> statusNamed(std::string_view text);
 
 }  // namespace utility

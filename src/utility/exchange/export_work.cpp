@@ -161,7 +161,7 @@ WorkResult exportEntries(platform::FileSystem& fs, const std::filesystem::path& 
     base::aboutFile(shown, [&] { out.commit(); });
     result.message =
         "EXPORTED " + entriesText(result.entries) + " TO " +
-        (toOutput ? std::string("STANDARD OUTPUT") : base::utf8ToCp437(file.filename().string())) +
+        (toOutput ? std::string("STANDARD OUTPUT") : shownFileName(file)) +
         ".";
     if (deleted > 0) result.message += " " + std::to_string(deleted) + " OF THEM DELETED.";
     if (leftOut > 0)

@@ -5,10 +5,25 @@
 
 namespace utility {
 
+namespace {
+
+ndx::KeyIndexOptions guarded(const WorkOptions& options, ndx::ChangeGuard guard) {
+  ndx::KeyIndexOptions o = keyIndexOptions(options.hooks);
+  o.beforeChange = std::move(guard);
+  return o;
+}
+
+}  // namespace
+
 ImportKeys::ImportKeys(platform::FileSystem& fs, const CatalogueInUse& c,
-                       const WorkOptions& options)
-    : indexes_(fs, keyIndexOptions(options.hooks)) {
+                       const WorkOptions& options, ndx::ChangeGuard guard)
+    : indexes_(fs, guarded(options, std::move(guard))) {
   usable_ = indexes_.open(c.files.indexFiles).ok();
+}
+
+void SortedKeys::add(base::ByteView main, std::uint32_t n) {
+  collectKeys(sorters_, KeyRule::Saved, n,
+              catalog::MainRecord{base::Bytes(main.begin(), main.end())});
 }
 
 void ImportKeys::add(base::ByteView main, std::uint32_t n) {

@@ -3,15 +3,19 @@
 //
 // First every row is read and checked without writing anything to the
 // catalogue (import_rows.h); a row that cannot be stored fails the whole
-// import, and every failing row is listed. Then the catalogue's files are
-// copied into a backup folder (as the repair does), and the checked entries
-// are appended (entry_appender.h), from here on without stopping.
+// import, and every failing row is listed. Then what undoes the import is
+// kept in a backup folder (import_backup.h), and the checked entries are
+// appended (entry_appender.h), from here on without stopping. A dry run is
+// the first pass alone, reading under the shared lock and writing nothing
+// at all, with the whole plan in its report (import_report.h).
 //
 // The indexes (when the index switch is on): a small import adds its keys
 // entry by entry after each run, as saves do; one that is large beside the
 // catalogue rebuilds the three index files once at the end, which is
 // cheaper than adding as many keys one by one and leaves the index files
-// as a rebuild leaves them.
+// as a rebuild leaves them. It sorts the keys of the entries there before
+// it appends, and those of its own entries as it appends them, so it reads
+// no entry back.
 #include "utility/exchange/import_work.h"
 
 #include "base/cp437.h"
@@ -20,13 +24,17 @@
 #include "catalog/memo_block.h"
 #include "catalog/record_access.h"
 #include "utility/check/check_steps.h"
+#include "utility/check/entry_pass.h"
+#include "utility/check/index_build.h"
 #include "utility/exchange/entry_appender.h"
+#include "utility/exchange/import_backup.h"
 #include "utility/exchange/import_keys.h"
+#include "utility/exchange/import_report.h"
 #include "utility/exchange/import_rows.h"
-#include "utility/parts/backup.h"
+#include "utility/parts/work_error.h"
+#include "utility/work/backup.h"
 #include "utility/work/own_files.h"
 #include "utility/work/work.h"
-#include "utility/parts/work_error.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {
@@ -35,10 +43,6 @@ namespace {
 // Keys are added one by one while the import adds at most one entry for
 // every this many already in the catalogue; beyond, one rebuild is cheaper.
 constexpr std::uint64_t KeysOneByOneRatio = 16;
-
-std::string displayName(const std::filesystem::path& file) {
-  return base::utf8ToCp437(file.filename().string());
-}
 
 // Refuses an import that would number entries or memo records past what
 // the files can count.
@@ -65,6 +69,15 @@ void refuseSource(const platform::FileSystem& fs, const CatalogueInUse& c,
                     " IS NOT A PLAIN FILE.");
 }
 
+std::string failingText(const CheckedRows& rows) {
+  std::string text = std::to_string(rows.failing) + " OF " + std::to_string(rows.rows) +
+                     (rows.rows == 1 ? " ROW" : " ROWS") + " CANNOT BE STORED.";
+  if (rows.failingNotUtf8 && rows.layout.encoding == TextEncoding::Utf8)
+    text += " IF THE FILE WAS SAVED IN ANOTHER CHARACTER SET THAN UTF-8, NAME IT: --encoding " +
+            std::string(OtherEncodingNames) + ".";
+  return text;
+}
+
 // The report of a file with rows that cannot be stored.
 void refuse(const CheckedRows& rows, WorkResult& result) {
   for (const std::string& f : rows.failures) result.report.push_back(f);
@@ -73,39 +86,97 @@ void refuse(const CheckedRows& rows, WorkResult& result) {
     result.report.push_back("AND " + std::to_string(more) +
                             (more == 1 ? " MORE ROW THAT FAILS." : " MORE ROWS THAT FAIL."));
   result.outcome = Outcome::Failed;
-  result.message = "NOTHING WAS IMPORTED: " + std::to_string(rows.failing) + " OF " +
-                   std::to_string(rows.rows) + (rows.rows == 1 ? " ROW" : " ROWS") +
-                   " CANNOT BE STORED.";
+  result.message = "NOTHING WAS IMPORTED: " + failingText(rows);
   result.report.push_back(result.message);
 }
 
+// The first pass; `dryRun` keeps no entries. Its failures come with
+// `refused` before them.
 CheckedRows checkFile(platform::FileSystem& fs, const CatalogueInUse& c,
                       const std::filesystem::path& file, const CatalogueFiles& files,
-                      const WorkOptions& options, const Progress& progress) {
+                      const ImportChoices& choices, bool dryRun, const WorkOptions& options,
+                      const Progress& progress, const std::string& refused) {
   try {
+    std::optional<std::filesystem::path> spill;
+    if (!dryRun) spill = fs.resolve(c.files.mainFile).parent_path();
     return checkRows(file, files.values.labels, catalog::hasSecondPage(files.values.levelCode),
-                     options.findingsListed, fs.resolve(c.files.mainFile).parent_path(), progress);
+                     options.findingsListed, choices, spill, progress);
   } catch (const WorkError& e) {
-    throw WorkError("NOTHING WAS IMPORTED: " + std::string(e.what()));
+    throw WorkError(refused + std::string(e.what()));
   } catch (base::DosError& e) {
     if (e.file.empty()) e.file = shownPath(fs, file);  // the file read, as the user named it
-    throw WorkError("NOTHING WAS IMPORTED: " + fileErrorText(e));
+    throw WorkError(refused + fileErrorText(e));
   }
+}
+
+// How the import goes about the indexes: keys added one by one while it
+// is small beside the catalogue.
+ImportIndexes indexWork(const CatalogueInUse& c, const CatalogueFiles& files,
+                        const CheckedRows& rows) {
+  if (!c.hasIndexNames || !c.settings.indexOn) return ImportIndexes::Untouched;
+  const std::uint64_t records =
+      (files.mainBytes + catalog::MainRecordLength - 1) / catalog::MainRecordLength;
+  return rows.rows * KeysOneByOneRatio <= records ? ImportIndexes::OneByOne
+                                                  : ImportIndexes::Rebuilt;
+}
+
+// The keys of the appended entries: added one by one, or sorted with those
+// of the entries already there for one rebuild at the end.
+struct AppendedKeys {
+  std::optional<ImportKeys> oneByOne;
+  std::optional<KeySorters> sorters;
+  std::optional<SortedKeys> sorted;
+
+  // Before anything is written (so it may be stopped): the keys of the
+  // entries there, sorted for the rebuild.
+  void sortThoseThere(platform::FileSystem& fs, const CatalogueInUse& c, CatalogueFiles& files,
+                      const WorkOptions& options, const Progress& progress) {
+    sorters.emplace(sortSpace(fs, c, options), 3);
+    passOverEntries(files, nullptr, KeyRule::Saved, &*sorters, progress);
+    sorted.emplace(*sorters);
+  }
+  NewEntryKeys* sink() {
+    if (oneByOne) return oneByOne->usable() ? &*oneByOne : nullptr;
+    return sorted ? &*sorted : nullptr;
+  }
+};
+
+// The index files once the entries are in, and the report's line on them.
+void finishIndexes(platform::FileSystem& fs, const CatalogueInUse& c, const WorkOptions& options,
+                   const Progress& progress, ImportIndexes work, AppendedKeys& keys,
+                   ImportBackup& backup, WorkResult& result) {
+  if (!c.hasIndexNames) return result.report.push_back(noIndexNames(c));
+  if (work == ImportIndexes::Untouched)
+    return result.report.push_back(
+        "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
+  if (keys.oneByOne && keys.oneByOne->complete()) {
+    keys.oneByOne.reset();  // closes the index files
+    return result.report.push_back("THEIR KEYS WERE ADDED TO THE INDEXES ENTRY BY ENTRY.");
+  }
+  if (keys.sorters) {
+    NewIndexFiles built(fs, c, options.hooks);
+    buildIndexFiles(built, *keys.sorters, progress, result);
+    built.putInPlace();
+  } else {
+    keys.oneByOne.reset();
+    backup.keepIndexesWhole();
+    rebuildIndexFiles(fs, c, options, progress, result);
+  }
+  result.report.push_back("INDEXES REBUILT: " + keysText(result) + ".");
 }
 
 // The checked entries appended; then the indexes.
 void appendEntries(platform::FileSystem& fs, const CatalogueInUse& c, CheckedRows& rows,
-                   const WorkOptions& options, const Progress& progress, WorkResult& result) {
+                   const WorkOptions& options, const Progress& progress, ImportIndexes indexWork,
+                   AppendedKeys& keys, ImportBackup& backup, WorkResult& result) {
   CatalogueFiles files;
   files.open(fs, c, Access::ReadWrite);
   if (rows.memos > 0) files.memo.open(fs, c.files.memoFile, catalog::memo::RecordLength);
   const bool secondPage = catalog::hasSecondPage(files.values.levelCode);
-  const bool indexes = c.hasIndexNames && c.settings.indexOn;
-  std::optional<ImportKeys> keys;
-  if (indexes && rows.rows * KeysOneByOneRatio <= files.main.recordCount())
-    keys.emplace(fs, c, options);
-  EntryAppender appender(files, secondPage, keys && keys->usable() ? &*keys : nullptr, progress,
-                         rows.rows);
+  if (indexWork == ImportIndexes::OneByOne)
+    keys.oneByOne.emplace(fs, c, options, backup.indexGuard());
+  EntryAppender appender(files, secondPage, keys.sink(), progress, rows.rows);
+  backup.keepMainRecord(catalog::recordNumberOf(appender.tail()));
   try {
     CheckedEntry entry;
     while (entry.readFrom(*rows.entries, secondPage)) appender.add(entry);
@@ -120,25 +191,52 @@ void appendEntries(platform::FileSystem& fs, const CatalogueInUse& c, CheckedRow
                           std::to_string(appender.first()) + " TO " +
                           std::to_string(appender.last()) + " (" + std::to_string(rows.memos) +
                           " WITH MEMOS, " + std::to_string(rows.deleted) + " DELETED).");
-  if (!c.hasIndexNames) {
-    result.report.push_back(noIndexNames(c));
-  } else if (!indexes) {
-    result.report.push_back(
-        "THE INDEXES ARE OFF: INDEXES ON OR A REBUILD TAKES THE NEW ENTRIES IN.");
-  } else if (keys && keys->complete()) {
-    keys.reset();  // closes the index files
-    result.report.push_back("THEIR KEYS WERE ADDED TO THE INDEXES ENTRY BY ENTRY.");
-  } else {
-    keys.reset();
-    rebuildIndexFiles(fs, c, options, progress, result);
-    result.report.push_back("INDEXES REBUILT: " + keysText(result) + ".");
-  }
+  finishIndexes(fs, c, options, progress, indexWork, keys, backup, result);
 }
 
 }  // namespace
 
 WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
                          const WorkOptions& options, const Progress& progress) {
+  return importEntries(fs, file, ImportChoices{}, options, progress);
+}
+
+WorkResult dryRunImport(platform::FileSystem& fs, const std::filesystem::path& file,
+                        const ImportChoices& choices, const WorkOptions& options,
+                        const Progress& progress) {
+  WorkResult result;
+  runGuarded(result, "THE DRY RUN WAS STOPPED.", [&] {
+    const CatalogueInUse c = findCatalogueInUse(fs);
+    refuseSource(fs, c, file);
+    catalog::Catalog holder(fs);
+    if (!takeReadLock(fs, holder, c, result)) return;
+    CatalogueFiles files;
+    files.open(fs, c, Access::Read);
+    const CheckedRows rows = checkFile(fs, c, file, files, choices, true, options, progress,
+                                       "THE FILE CANNOT BE IMPORTED: ");
+    files.close();
+    result.report = {"DRY RUN: IMPORT OF " + shownFileName(file) + " INTO CATALOG " + c.displayName +
+                     "; NOTHING IS WRITTEN."};
+    for (const std::string& line : planLines(rows, files.values.labels))
+      result.report.push_back(line);
+    if (rows.failing > 0) {
+      result.outcome = Outcome::Failed;
+      result.message = "NOTHING CAN BE IMPORTED: " + failingText(rows);
+    } else if (rows.rows == 0) {
+      result.message = "THE FILE HOLDS NO ENTRIES: NOTHING WOULD BE IMPORTED.";
+    } else {
+      checkRoom(files, rows);
+      result.entries = rows.rows;
+      result.message = entriesText(rows.rows) + " CAN BE IMPORTED.";
+    }
+    result.report.push_back(result.message);
+  });
+  return result;
+}
+
+WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& file,
+                         const ImportChoices& choices, const WorkOptions& options,
+                         const Progress& progress) {
   WorkResult result;
   runGuarded(result, "IMPORT STOPPED BEFORE ANYTHING WAS WRITTEN.", [&] {
     const CatalogueInUse c = findCatalogueInUse(fs);
@@ -147,10 +245,10 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
     if (!takeWriteLock(fs, holder, c, result)) return;
     CatalogueFiles files;
     files.open(fs, c, Access::Read);
-    CheckedRows rows = checkFile(fs, c, file, files, options, progress);
-    files.close();
-    result.report = {"IMPORT OF " + displayName(file) + " INTO CATALOG " + c.displayName};
-    for (const std::string& note : rows.unknownColumns) result.report.push_back(note);
+    CheckedRows rows =
+        checkFile(fs, c, file, files, choices, false, options, progress, "NOTHING WAS IMPORTED: ");
+    result.report = {"IMPORT OF " + shownFileName(file) + " INTO CATALOG " + c.displayName};
+    for (const std::string& line : importLines(rows)) result.report.push_back(line);
     if (rows.failing > 0) return refuse(rows, result);
     if (rows.rows == 0) {
       result.message = "THE FILE HOLDS NO ENTRIES: NOTHING WAS IMPORTED.";
@@ -158,10 +256,16 @@ WorkResult importEntries(platform::FileSystem& fs, const std::filesystem::path& 
       return;
     }
     checkRoom(files, rows);
-    result.backupFolder = backUpCatalogue(fs, c, options.now(), progress);
+    const ImportIndexes indexes = indexWork(c, files, rows);
+    AppendedKeys keys;
+    if (indexes == ImportIndexes::Rebuilt) keys.sortThoseThere(fs, c, files, options, progress);
+    files.close();
+    ImportBackup backup(fs, c, indexes, rows.memos > 0, options.now(), progress);
+    result.backupFolder = backup.folder();
     result.report.push_back("BACKUP OF ITS FILES: " + result.backupFolder.string());
-    appendEntries(fs, c, rows, options, unstoppable(progress), result);
-    result.message = "IMPORTED " + entriesText(result.entries) + " FROM " + displayName(file) + ".";
+    appendEntries(fs, c, rows, options, unstoppable(progress), indexes, keys, backup, result);
+    backup.finish();
+    result.message = "IMPORTED " + entriesText(result.entries) + " FROM " + shownFileName(file) + ".";
     result.report.push_back(result.message);
   });
   if (result.outcome == Outcome::Failed && result.entries > 0)

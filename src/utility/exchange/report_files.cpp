@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "utility/parts/output_file.h"
+#include "utility/parts/work_error.h"
 #include "utility/work/own_files.h"
 #include "utility/work/work.h"
 #include "utility/work/work_steps.h"
@@ -26,7 +27,7 @@ WorkResult writeSummaryFile(platform::FileSystem& fs, const ValueSummary& s,
     writeSummary(s, *out, kind);
     result.message =
         "SUMMARY WRITTEN TO " +
-        (toOutput ? std::string("STANDARD OUTPUT") : base::utf8ToCp437(file.filename().string())) +
+        (toOutput ? std::string("STANDARD OUTPUT") : shownFileName(file)) +
         ".";
   });
   return result;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,13 @@ namespace utility {
 namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
+
+// The bytes that end a run of a quoted field's text.
+constexpr std::array<bool, 256> QuotedSpecial = [] {
+  std::array<bool, 256> t{};
+  for (char c : {'"', '\r', '\n'}) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
 
 }  // namespace
 
@@ -46,7 +54,8 @@ void appendCsvRow(std::string& out, const std::vector<std::string>& fields) {
   out += CsvRowEnd;
 }
 
-CsvReader::CsvReader(const std::filesystem::path& file) : buffer_(BufferBytes) {
+CsvReader::CsvReader(const std::filesystem::path& file, CsvDialect dialect) : buffer_(BufferBytes) {
+  setDialect(dialect);
   fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) platform::failWithErrno();
   struct stat st {};
@@ -61,6 +70,25 @@ CsvReader::CsvReader(const std::filesystem::path& file) : buffer_(BufferBytes) {
     throw base::DosError(base::err::PathFileAccessError);
   }
   size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+void CsvReader::setDialect(CsvDialect dialect) {
+  dialect_ = dialect;
+  special_.fill(false);
+  for (char c : {dialect.separator, '\r', '\n'}) special_[static_cast<unsigned char>(c)] = true;
+  if (dialect.quoting != CsvQuoting::None) special_['"'] = true;
+}
+
+std::string_view CsvReader::beginning(std::size_t bytes) {
+  bytes = std::min(bytes, buffer_.size());
+  while (consumed_ == 0 && at_ == 0 && end_ < bytes) {
+    const ssize_t n = ::read(fd_, buffer_.data() + end_, bytes - end_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) platform::failWithErrno();
+    if (n == 0) break;
+    end_ += static_cast<std::size_t>(n);
+  }
+  return {buffer_.data(), end_};
 }
 
 CsvReader::~CsvReader() {
@@ -102,20 +130,36 @@ void CsvReader::skipLine() {
 bool CsvReader::readQuoted(std::string& field, CsvRow& row) {
   const std::uint64_t startLine = line_;
   while (true) {
-    const int c = peek();
-    if (c < 0) {
-      row.fault = "A QUOTED FIELD FROM LINE " + std::to_string(startLine) +
-                  " IS NOT CLOSED BEFORE THE END OF THE FILE";
-      return false;
+    // The bytes up to the next quote or line break, in one go, eight at a
+    // time while none is among them.
+    std::size_t stop = at_;
+    while (stop + 8 <= end_) {
+      const std::uint64_t w = base::scan::word(buffer_.data() + stop);
+      if (base::scan::hasByte(w, '"') || base::scan::hasByte(w, '\n') ||
+          base::scan::hasByte(w, '\r'))
+        break;
+      stop += 8;
     }
-    take();
-    if (c == '"') {
-      if (peek() != '"') break;
+    while (stop < end_ && !QuotedSpecial[static_cast<unsigned char>(buffer_[stop])]) ++stop;
+    field.append(buffer_.data() + at_, stop - at_);
+    at_ = stop;
+    if (at_ == end_) {
+      if (!refill()) {
+        row.fault = "A QUOTED FIELD FROM LINE " + std::to_string(startLine) +
+                    " IS NOT CLOSED BEFORE THE END OF THE FILE";
+        return false;
+      }
+    } else {
+      const char c = buffer_[at_];
       take();
-    } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
-      ++line_;
+      if (c == '"') {
+        if (peek() != '"') break;
+        take();
+      } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
+        ++line_;
+      }
+      field += c;
     }
-    field += static_cast<char>(c);
     if (field.size() > MaxFieldBytes) {
       row.fault = "A QUOTED FIELD FROM LINE " + std::to_string(startLine) +
                   " RUNS ON FOR MORE THAN " + std::to_string(MaxFieldBytes / 1024) +
@@ -125,7 +169,7 @@ bool CsvReader::readQuoted(std::string& field, CsvRow& row) {
     }
   }
   const int after = peek();
-  if (after == ',') {
+  if (after == static_cast<unsigned char>(dialect_.separator)) {
     take();
     return true;
   }
@@ -138,13 +182,13 @@ bool CsvReader::readQuoted(std::string& field, CsvRow& row) {
   return false;
 }
 
-// A field without quotes; true when a comma ends it.
+// A field without quotes; true when a separator ends it.
 bool CsvReader::readPlain(std::string& field, CsvRow& row) {
   while (true) {
     if (at_ == end_ && !refill()) return false;
     // The bytes up to the next one that means something, in one go.
     std::size_t stop = at_;
-    while (stop < end_ && !CsvSpecial[static_cast<unsigned char>(buffer_[stop])]) ++stop;
+    while (stop < end_ && !special_[static_cast<unsigned char>(buffer_[stop])]) ++stop;
     field.append(buffer_.data() + at_, stop - at_);
     at_ = stop;
     if (field.size() > MaxFieldBytes) {
@@ -154,9 +198,14 @@ bool CsvReader::readPlain(std::string& field, CsvRow& row) {
     }
     if (at_ == end_) continue;
     const char c = buffer_[at_];
-    if (c == ',') {
+    if (c == dialect_.separator) {
       take();
       return true;
+    }
+    if (c == '"' && dialect_.quoting == CsvQuoting::Lenient) {
+      field += c;
+      take();
+      continue;
     }
     if (c == '"') {
       row.fault = "A QUOTE INSIDE A FIELD THAT DOES NOT START WITH ONE";
@@ -168,23 +217,28 @@ bool CsvReader::readPlain(std::string& field, CsvRow& row) {
   }
 }
 
-bool CsvReader::next(CsvRow& row) {
-  if (!started_) {
-    started_ = true;
-    if (peek() == 0xEF && end_ - at_ >= 3 && std::memcmp(&buffer_[at_], "\xEF\xBB\xBF", 3) == 0)
-      at_ += 3;
-  }
-  while (peek() == '\r' || peek() == '\n') takeLineEnd();  // empty lines
-  if (peek() < 0) return false;
-  row.line = line_;
-  row.fault.clear();
+// Drops a byte order mark at the start of the file.
+void CsvReader::start() {
+  if (started_) return;
+  started_ = true;
+  if (peek() == 0xEF && end_ - at_ >= 3 && std::memcmp(&buffer_[at_], "\xEF\xBB\xBF", 3) == 0)
+    at_ += 3;
+}
+
+void CsvReader::skipLines(std::uint64_t count) {
+  start();
+  for (std::uint64_t i = 0; i < count && peek() >= 0; ++i) skipLine();
+}
+
+// The row byte by byte.
+void CsvReader::readRow(CsvRow& row) {
   std::size_t count = 0;
   bool more = true;
   while (more) {
     if (count == row.fields.size()) row.fields.emplace_back();
     std::string& field = row.fields[count++];
     field.clear();
-    if (peek() == '"') {
+    if (peek() == '"' && dialect_.quoting != CsvQuoting::None) {
       take();
       more = readQuoted(field, row);
     } else {
@@ -192,7 +246,6 @@ bool CsvReader::next(CsvRow& row) {
     }
   }
   row.fields.resize(count);
-  return true;
 }
 
 }  // namespace utility

@@ -16,6 +16,8 @@ std::string_view phaseText(Phase phase) {
       return "CHECKING THE ROWS OF THE FILE";
     case Phase::WritingEntries:
       return "WRITING THE NEW ENTRIES";
+    case Phase::Restoring:
+      return "PUTTING BACK THE FILES OF THE CATALOG";
     case Phase::Mending:
       break;
   }

@@ -20,6 +20,7 @@ enum class Phase {
   Mending,         // writing the mended records
   CheckingFile,    // reading a CSV file before it is imported
   WritingEntries,  // appending the entries of a CSV file
+  Restoring,       // putting the files back from a backup
 };
 
 struct ProgressStep {

@@ -53,4 +53,8 @@ std::string shownPath(const platform::FileSystem& fs, const std::filesystem::pat
   return below ? inside.string() : file.string();
 }
 
+std::string shownFileName(const std::filesystem::path& file) {
+  return base::utf8ToCp437(file.filename().string());
+}
+
 }  // namespace utility

@@ -26,4 +26,7 @@ std::string fileErrorText(const base::DosError& e);
 // relative to --dir), else whole.
 std::string shownPath(const platform::FileSystem& fs, const std::filesystem::path& file);
 
+// The last part of `file` in code page 437, as a message names the file.
+std::string shownFileName(const std::filesystem::path& file);
+
 }  // namespace utility

@@ -9,6 +9,7 @@
 #include "base/ascii_text.h"
 #include "base/dos_error.h"
 #include "utility/parts/spill_file.h"
+#include "utility/work/backup_manifest.h"
 
 namespace utility {
 namespace {
@@ -35,7 +36,8 @@ bool matches(const std::string& name, const std::string& prefix, const std::stri
 
 int removeLeftoverFiles(const platform::FileSystem& files, const CatalogueInUse& c) {
   // The patterns of each folder: spill files beside the main file, new
-  // index files beside the index files.
+  // index files beside the index files, a restore's new files beside the
+  // files they were to replace.
   std::vector<std::pair<fs::path, std::pair<std::string, std::string>>> patterns;
   try {
     patterns.push_back(
@@ -46,6 +48,10 @@ int removeLeftoverFiles(const platform::FileSystem& files, const CatalogueInUse&
         const std::string stem = base::upperAscii(index.stem().string());
         patterns.push_back({index.parent_path(), {stem + "-", ".NEW"}});
       }
+    for (CatalogueFile f : allCatalogueFiles)
+      if (const std::optional<fs::path> own = catalogueFilePath(files, c, f))
+        patterns.push_back(
+            {own->parent_path(), {base::upperAscii(own->filename().string()) + ".", ".PART"}});
   } catch (const base::DosError&) {
     return 0;
   }

@@ -3,9 +3,8 @@
 #include <new>
 
 #include "base/dos_error.h"
-#include "utility/parts/backup.h"
-#include "utility/work/leftover_files.h"
 #include "utility/parts/work_error.h"
+#include "utility/work/leftover_files.h"
 
 namespace utility {
 
@@ -49,13 +48,6 @@ bool takeWriteLock(platform::FileSystem& fs, catalog::Catalog& holder, const Cat
   if (!takeLock(holder, c, platform::FileLock::Mode::Exclusive, result)) return false;
   removeLeftoverFiles(fs, c);
   return true;
-}
-
-std::filesystem::path backUpCatalogue(platform::FileSystem& fs, const CatalogueInUse& c,
-                                      std::chrono::system_clock::time_point now,
-                                      const Progress& progress) {
-  return backUpFiles(existingFiles(fs, c), fs.resolve(c.files.mainFile), now, progress,
-                     [&fs](const std::filesystem::path& p) { return shownPath(fs, p); });
 }
 
 std::string entriesText(std::uint64_t n) {

@@ -1,5 +1,5 @@
 // Steps shared by the entry points of every work: running a work with its
-// failures turned into a result, the catalogue's lock, its backup, and the
+// failures turned into a result, the catalogue's lock, and the
 // texts that several works' reports share.
 #pragma once
 
@@ -31,12 +31,6 @@ bool takeReadLock(platform::FileSystem& fs, catalog::Catalog& holder, const Cata
                   WorkResult& result);
 bool takeWriteLock(platform::FileSystem& fs, catalog::Catalog& holder, const CatalogueInUse& c,
                    WorkResult& result);
-
-// The backup of the catalogue's files that exist (backup.h), beside its
-// main file; returns the folder. Stopped or DosErrors as backUpFiles.
-std::filesystem::path backUpCatalogue(platform::FileSystem& fs, const CatalogueInUse& c,
-                                      std::chrono::system_clock::time_point now,
-                                      const Progress& progress);
 
 // "1 ENTRY", "12 ENTRIES".
 std::string entriesText(std::uint64_t n);
