@@ -166,20 +166,27 @@ class ScriptOnTerminal : public console::KeySource {
   void fill(std::deque<console::Key>& buffer, bool wait) override {
     if (!wait) return polls_.fill(buffer, false);
     terminal_->render(*screen_);
+    waited_ = Clock::now();
     script_->fill(buffer, true);
   }
+
+  // When the program last waited for a key, its screen rendered: at the end
+  // of a run, the wait for the key the script does not have.
+  Clock::time_point lastWait() const { return waited_; }
 
  private:
   console::ScriptedKeyboard* script_;
   console::Terminal* terminal_;
   console::Screen* screen_;
   console::TerminalKeySource polls_;
+  Clock::time_point waited_{};
 };
 
 // Runs the whole program on the catalogue with `keys`, on a pseudo-terminal
 // through the terminal's key source; the clock started at the <snap> in them
 // and stopped when the program waits for a key the script does not have (the
-// search's closing screen, or `end` at row `endRow`), once that is rendered.
+// search's closing screen, or `end` at row `endRow`), once that is rendered
+// (the program's unwinding from the end of the script is not timed).
 Measured runSearch(const fs::path& dir, const std::string& keys, const std::string& expect,
                    int endRow = 18, const std::string& end = "NO OTHER MATCHES FOUND") {
   return bench::onPseudoTerminal<Measured>([&] {
@@ -209,7 +216,7 @@ Measured runSearch(const fs::path& dir, const std::string& keys, const std::stri
       bench::fail("the program ended before the search did");
     } catch (const console::ScriptEnded&) {
     }
-    const double t = since(start);
+    const double t = std::chrono::duration<double>(source.lastWait() - start).count();
     const long peak = statusKb("VmHWM");
     terminal.close();
     if (screen.rowText(endRow).find(end) == std::string::npos)

@@ -92,6 +92,11 @@ Cell Screen::cell(int page, int row, int column) const {
   return pages_[page][(row - 1) * Columns + (column - 1)];
 }
 
+const Cell* Screen::visibleRow(int row) const {
+  settle();
+  return &pages_[visible_][(std::clamp(row, 1, Rows) - 1) * Columns];
+}
+
 void Screen::setCell(int page, int row, int column, Cell c) {
   if (page < 0 || page >= PageCount || row < 1 || row > Rows || column < 1 || column > Columns)
     return;

@@ -96,6 +96,9 @@ class Screen {
   Cell cell(int page, int row, int column) const;
   void setCell(int page, int row, int column, Cell c);
   Cell visibleCell(int row, int column) const { return cell(visible_, row, column); }
+  // The Columns cells of visible row `row` (1 to Rows), valid until the next
+  // change of the screen: the renderer compares whole rows at once.
+  const Cell* visibleRow(int row) const;
 
   // Puts `drawing` off: the screen draws it, once, on the page active now,
   // before any of its cells is read (the terminal's rendering, the views

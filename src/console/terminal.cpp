@@ -150,6 +150,12 @@ Terminal::Terminal() {
   char* shape = tigetstr(const_cast<char*>("Ss"));
   if (isString(shape)) shapeCapability_ = shape;
   bindKeys();
+  // Until its screen has been left and resumed once, ncurses writes its
+  // output out at every cursor move, a system call for each stretch of a
+  // row; left and resumed now, before anything is shown, every refresh
+  // goes out in one write.
+  endwin();
+  refresh();
 }
 
 Terminal::~Terminal() { close(); }

@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/cp437.h"
@@ -76,11 +77,14 @@ bool Terminal::showSizeNotice() {
 
 void Terminal::drawCells(const Screen& screen) {
   for (int r = 1; r <= Rows; ++r) {
+    const Cell* row = screen.visibleRow(r);
+    Cell* shown = &shown_[(r - 1) * Columns];
+    // Most rows are as shown before: one comparison passes over them.
+    if (shownValid_ && std::equal(row, row + Columns, shown)) continue;
     for (int c = 1; c <= Columns; ++c) {
-      Cell cell = screen.visibleCell(r, c);
-      Cell& shown = shown_[(r - 1) * Columns + (c - 1)];
-      if (shownValid_ && shown == cell) continue;
-      shown = cell;
+      const Cell cell = row[c - 1];
+      if (shownValid_ && shown[c - 1] == cell) continue;
+      shown[c - 1] = cell;
       drawCell(r, c, cell);
     }
   }

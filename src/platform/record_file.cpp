@@ -73,7 +73,9 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       length_(std::exchange(other.length_, 0)),
       name_(std::move(other.name_)),
       path_(std::move(other.path_)),
-      window_(std::exchange(other.window_, {})) {}
+      window_(std::exchange(other.window_, {})),
+      blocks_(std::move(other.blocks_)),
+      blocksGeneration_(other.blocksGeneration_) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -85,6 +87,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     name_ = std::move(other.name_);
     path_ = std::move(other.path_);
     window_ = std::exchange(other.window_, {});
+    blocks_ = std::move(other.blocks_);
+    blocksGeneration_ = other.blocksGeneration_;
   }
   return *this;
 }
@@ -140,7 +144,30 @@ void RecordFile::close() noexcept {
   fs_ = nullptr;
   writable_ = false;
   window_ = {};
+  blocks_.reset();
 }
+
+void RecordFile::cacheBlocks() {
+  if (fd_ < 0 || blocks_) return;
+  const std::size_t records = std::max<std::size_t>(1, BlockBytes / length_);
+  const std::size_t blockBytes = records * length_;
+  blocks_ = std::make_unique<BlockCache>(blockBytes,
+                                         std::max<std::size_t>(1, BlockCacheBytes / blockBytes));
+  blocksGeneration_ = currentGeneration();
+}
+
+void RecordFile::prefetch(std::uint32_t recordNumber) noexcept {
+  if (!blocks_ || recordNumber < 1 || blocksGeneration_ != currentGeneration()) return;
+  const std::uint64_t offset = static_cast<std::uint64_t>(recordNumber - 1) * length_;
+  const std::size_t blockBytes = blocks_->blockBytes();
+  const std::uint8_t* held = blocks_->peek(static_cast<std::uint32_t>(offset / blockBytes));
+  if (!held) return;
+  const std::uint8_t* at = held + offset % blockBytes;
+  for (std::size_t line = 0; line < length_; line += 64) __builtin_prefetch(at + line);
+  __builtin_prefetch(at + length_ - 1);
+}
+
+void RecordFile::stopCachingBlocks() noexcept { blocks_.reset(); }
 
 std::uint64_t RecordFile::offsetOf(std::uint32_t recordNumber) const {
   if (fd_ < 0) fail(base::err::BadFileNumber);
@@ -193,6 +220,7 @@ base::ByteView RecordFile::viewOutside(std::uint64_t offset) {
     fillWindow(offset);
     if (inWindow(offset)) return base::ByteView(w.bytes.data() + (offset - w.start), length_);
   }
+  if (blocks_) return fromBlocks(offset);
   w.record.resize(length_);
   if (!fromWindow(offset, w.record)) readAt(offset, w.record);
   return w.record;
@@ -207,6 +235,29 @@ bool RecordFile::fromWindow(std::uint64_t offset, base::MutableBytes into) const
   if (have) std::memcpy(into.data(), w.bytes.data() + from, have);
   std::fill(into.begin() + static_cast<std::ptrdiff_t>(have), into.end(), 0);
   return true;
+}
+
+base::ByteView RecordFile::fromBlocks(std::uint64_t offset) {
+  BlockCache& cache = *blocks_;
+  if (blocksGeneration_ != currentGeneration()) {
+    cache.clear();
+    blocksGeneration_ = currentGeneration();
+  }
+  const std::size_t blockBytes = cache.blockBytes();
+  const auto number = static_cast<std::uint32_t>(offset / blockBytes);
+  const std::size_t within = static_cast<std::size_t>(offset % blockBytes);
+  if (const std::uint8_t* held = cache.find(number)) return base::ByteView(held + within, length_);
+  std::uint8_t* block = cache.insert(number);
+  std::size_t done = 0;
+  try {
+    done = readAllAt(fd_, block, blockBytes, static_cast<std::uint64_t>(number) * blockBytes);
+  } catch (...) {
+    cache.clear();  // the place holds no block now
+    throw;
+  }
+  // Past the end of the file the rest is zero, as for a single read.
+  std::fill(block + done, block + blockBytes, std::uint8_t{0});
+  return base::ByteView(block + within, length_);
 }
 
 void RecordFile::fillWindow(std::uint64_t offset) {

@@ -21,14 +21,23 @@
 // of the process drops every window, so a read never returns bytes older
 // than the last write made here. Reads that jump about are served one
 // positioned read each, as before.
+//
+// Cached blocks: work that reads the records in an order of its own and
+// comes back near records it read before (a listing in index order) turns
+// on cacheBlocks() for its length. Reads that jump about then fill and use
+// blocks of BlockBytes of the file (whole records), the blocks used most
+// recently kept up to BlockCacheBytes, under the same rule as the window:
+// any write of the process drops them all.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/bytes.h"
+#include "platform/block_cache.h"
 
 namespace platform {
 
@@ -82,7 +91,21 @@ class RecordFile {
   void readRun(std::uint32_t first, base::MutableBytes into);
   void writeRun(std::uint32_t first, base::ByteView records);
 
+  // Reads that jump about are served from cached blocks until
+  // stopCachingBlocks() or close (see above). Costs nothing until they come.
+  void cacheBlocks();
+  void stopCachingBlocks() noexcept;
+  // A hint that record `recordNumber` is about to be read: where a cached
+  // block holds it, its bytes are brought towards the processor. Reads and
+  // counts nothing, never fails.
+  void prefetch(std::uint32_t recordNumber) noexcept;
+
   static constexpr std::size_t ReadAheadBytes = 128 * 1024;
+  // A block: as many whole records as fit (at least one). The cache holds at
+  // most this much: enough for a listing whose records lie a thousand
+  // records apart to come back to most blocks while they are still held.
+  static constexpr std::size_t BlockBytes = 2048;
+  static constexpr std::size_t BlockCacheBytes = 8 * 1024 * 1024;
 
   std::size_t recordLength() const { return length_; }
   // Records the file holds, a partial last record counted; 0 when closed.
@@ -117,6 +140,7 @@ class RecordFile {
   bool inWindow(std::uint64_t offset) const;
   base::ByteView viewOutside(std::uint64_t offset);
   bool fromWindow(std::uint64_t offset, base::MutableBytes into) const;
+  base::ByteView fromBlocks(std::uint64_t offset);
   void fillWindow(std::uint64_t offset);
   void readAt(std::uint64_t offset, base::MutableBytes into) const;
   FileSystem* fs_ = nullptr;
@@ -126,6 +150,21 @@ class RecordFile {
   std::string name_;
   std::string path_;  // the host path opened, to see that the name still names the file
   Window window_;
+  // The cached blocks while cacheBlocks() is on, and the write count they hold.
+  std::unique_ptr<BlockCache> blocks_;
+  std::uint64_t blocksGeneration_ = 0;
+};
+
+// cacheBlocks() on `file` for the life of the object.
+class CachedBlocks {
+ public:
+  explicit CachedBlocks(RecordFile& file) : file_(file) { file_.cacheBlocks(); }
+  ~CachedBlocks() { file_.stopCachingBlocks(); }
+  CachedBlocks(const CachedBlocks&) = delete;
+  CachedBlocks& operator=(const CachedBlocks&) = delete;
+
+ private:
+  RecordFile& file_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "search/index_listing.h"
 
+#include "catalog/record_access.h"
 #include "index/key_index.h"
 #include "shell/conventions.h"
 
@@ -31,6 +32,8 @@ bool IndexListing::advance(shell::Context& ctx) {
   if (e.code == ndx::code::Ok) {
     onEntry_ = true;
     record_ = e.record;
+    if (namesEntry(record_, lastEntry_))
+      ctx.catalog.main().prefetch(catalog::recordNumberOf(static_cast<float>(record_)));
     return true;
   }
   if (e.code != ndx::code::EndOfIndex) showListingFailure(ctx, e.code);

@@ -4,6 +4,7 @@
 
 #include "entries/index_upkeep.h"
 #include "index/key_index.h"
+#include "platform/record_file.h"
 #include "search/index_listing.h"
 #include "search/index_search.h"
 #include "search/report_output.h"
@@ -81,6 +82,12 @@ RunEnd runListing(Context& ctx, SearchSession& session, SearchRun& run, const Or
   ctx.state.functionMode = shell::FunctionMode::IndexListing;
   outputListingHeader(ctx, run);
   run.walk = std::make_unique<IndexListing>(order.index, start);
+  // Every entry is read, in index order: the records lie about the file, and
+  // a listing to the printer or a file comes back near each of them again
+  // and again while it runs. On the monitor a person steps through the
+  // entries and each record is read as it stands then.
+  std::optional<platform::CachedBlocks> cached;
+  if (run.device != OutputDevice::Monitor) cached.emplace(ctx.catalog.main());
   return runWalk(ctx, session.form, run);
 }
 

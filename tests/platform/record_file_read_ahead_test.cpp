@@ -1,11 +1,14 @@
-// RecordFile's read-ahead: scans get the bytes single reads would give, in
-// few system calls, and never bytes older than a write made in the process.
+// RecordFile's read-ahead and cached blocks: scans, and reads that jump
+// about with blocks cached, get the bytes single reads would give, in few
+// system calls, and never bytes older than a write made in the process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/dos_error.h"
 #include "platform/file_system.h"
@@ -146,6 +149,102 @@ TEST_F(ReadAhead, AMovedOrReopenedFileKeepsNoOldWindow) {
   EXPECT_EQ(f.read(3), base::Bytes(Length, 'y'));
   RecordFile moved = std::move(f);
   EXPECT_EQ(moved.read(4), base::Bytes(Length, 'y'));
+}
+
+// Record numbers in the order of a listing by a key that every thousandth
+// record shares: 1, 1001, 2001, ..., then 2, 1002, ..., the records read
+// far apart, each block met again a while later.
+std::vector<std::uint32_t> keyOrder(std::uint32_t records, std::uint32_t apart) {
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t first = 1; first <= apart; ++first)
+    for (std::uint32_t n = first; n <= records; n += apart) order.push_back(n);
+  return order;
+}
+
+TEST_F(ReadAhead, CachedBlocksGiveWhatSingleReadsWouldAcrossBlockEdgesAndTheEnd) {
+  struct Case {
+    std::size_t length;
+    std::size_t bytes;
+  };
+  // A length above BlockBytes makes blocks of one record.
+  const Case cases[] = {{136, 136 * 3000 + 100},
+                        {174, 174 * 2000},
+                        {17, 17 * 9000 + 16},
+                        {3000, 3000 * 40 + 1},
+                        {136, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " " + std::to_string(c.bytes));
+    const std::string bytes = fileOf(c.length, c.bytes);
+    writeFile(dir / "KEYS.DAT", bytes);
+    RecordFile f;
+    f.open(files, "KEYS.DAT", c.length);
+    f.cacheBlocks();
+    const auto records = static_cast<std::uint32_t>(c.bytes / c.length + 2);
+    // Backwards, so that no read goes on from the one before (the window's).
+    std::vector<std::uint32_t> order = keyOrder(records, 7);
+    std::reverse(order.begin(), order.end());
+    for (std::uint32_t n : order)
+      ASSERT_EQ(f.read(n), expected(bytes, c.length, n)) << "record " << n;
+    for (std::uint32_t n : {records + 500, 3u, 1u, records - 1}) {
+      ASSERT_EQ(f.read(n), expected(bytes, c.length, n)) << "record " << n;
+      ASSERT_EQ(f.view(n).size(), c.length);
+    }
+    f.stopCachingBlocks();
+    ASSERT_EQ(f.read(2), expected(bytes, c.length, 2));
+  }
+}
+
+TEST_F(ReadAhead, CachedBlocksServeAListingInKeyOrderInFewSystemCalls) {
+  constexpr std::size_t Length = 136;
+  constexpr std::uint32_t Records = 20000;  // 2.7 MB: 1334 blocks, all of them held
+  writeFile(dir / "KEYS.DAT", fileOf(Length, Length * Records));
+  RecordFile f;
+  f.open(files, "KEYS.DAT", Length);
+  base::Bytes into(Length);
+  const long long before = readCalls();
+  if (before < 0) GTEST_SKIP() << "no /proc/self/io here";
+  const std::vector<std::uint32_t> order = keyOrder(Records, 1000);
+  for (std::uint32_t n : order) f.read(n, into);
+  const long long single = readCalls() - before;
+  EXPECT_GE(single, static_cast<long long>(Records));  // one each: the reads jump too far
+  f.cacheBlocks();
+  for (std::uint32_t n : order) f.read(n, into);
+  EXPECT_LT(readCalls() - before - single, 1500);
+}
+
+TEST_F(ReadAhead, CachedBlocksAreDroppedByAnyWriteAndStillMeetTheFaultHook) {
+  constexpr std::size_t Length = 136;
+  const std::string bytes = fileOf(Length, Length * 100 + 40);
+  writeFile(dir / "KEYS.DAT", bytes);
+  RecordFile listing, other;
+  listing.open(files, "KEYS.DAT", Length);
+  other.open(files, "keys.dat", Length);
+  listing.cacheBlocks();
+  // A record read again does not go on from the read before: each read
+  // again below comes from the cached blocks, not from a window.
+  EXPECT_EQ(listing.read(60), expected(bytes, Length, 60));
+  other.write(60, base::Bytes(Length, 'a'));
+  EXPECT_EQ(listing.read(60), base::Bytes(Length, 'a'));
+  listing.write(60, base::Bytes(Length, 'b'));
+  EXPECT_EQ(listing.read(60), base::Bytes(Length, 'b'));
+  // The block of the partial last record, cut short by the end of the file,
+  // put where a full block was: zeros past the end, then what a write added.
+  listing.read(101);
+  EXPECT_EQ(listing.read(101), expected(bytes, Length, 101));
+  EXPECT_EQ(listing.read(102), base::Bytes(Length, 0));
+  other.write(102, base::Bytes(Length, 'c'));  // grows the file past the old end
+  EXPECT_EQ(listing.read(102), base::Bytes(Length, 'c'));
+
+  files.setFaultHook(failNth(3, 72));
+  listing.read(60);
+  listing.read(60);
+  try {
+    listing.read(60);
+    ADD_FAILURE() << "the third read after the hook did not fail";
+  } catch (const base::DosError& e) {
+    EXPECT_EQ(e.number, 72);
+  }
+  EXPECT_EQ(listing.read(60), base::Bytes(Length, 'b'));
 }
 
 }  // namespace
