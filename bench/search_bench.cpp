@@ -312,8 +312,10 @@ void indexedPeers(const fs::path& dir, std::size_t n) {
       {"F4 by cat #", "3" + lineDsk + "<F4><snap><Enter><F1>", ""},
   };
   const Run* listings = &runs[4];
-  // The searches take turns five times, the listings three times.
-  for (int round = 0; round < 5; ++round) {
+  // The searches take turns eleven times (an indexed one is over in a few
+  // milliseconds, which one busy moment of the machine doubles), the
+  // listings three times.
+  for (int round = 0; round < 11; ++round) {
     for (Run& r : runs) {
       if (&r >= listings && round >= 3) continue;
       fs::remove(dir / "STAMPS.DOC");  // no run pays for emptying a big report
