@@ -7,8 +7,8 @@
 // SQLite gets its favourable setup: a table with an index on (key, rec), so
 // finds and ordered steps never leave the index; one INSERT per statement
 // (each its own transaction) with synchronous=OFF; prepared statements for
-// every step. Both take turns at each kind of work; each full walk runs
-// three times and its best time counts. Everything runs in a fresh folder
+// every step. Both take turns at each kind of work; each full walk (a few
+// hundredths of a second) runs seven times and its best time counts. Everything runs in a fresh folder
 // that is removed at the end.
 //
 // usage: bench-keyindex [--keys N] [--dir FOLDER]   (default 1000000 keys, $TMPDIR)
@@ -207,13 +207,13 @@ int main(int argc, char** argv) {
   KeyIndexSide ours(dir);
   SqliteSide peer(dir);
   // The two take turns at each kind of work, so a change in the machine's
-  // load falls on both; the short walks run three times each, best kept.
+  // load falls on both; the short walks run seven times each, best kept.
   double oursAdd = timed([&] { ours.add(keys); });
   double peerAdd = timed([&] { peer.add(keys); });
   double oursFind = timed([&] { ours.find(keys, probes); });
   double peerFind = timed([&] { peer.find(keys, probes); });
   double oursWalk = 1e30, peerWalk = 1e30;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 7; ++round) {
     std::size_t a = 0, b = 0;
     oursWalk = std::min(oursWalk, timed([&] { a = ours.walk(); }));
     peerWalk = std::min(peerWalk, timed([&] { b = peer.walk(); }));
