@@ -4,7 +4,7 @@
 // three sets of keys in memory (16-byte items, std::sort), which is the
 // least any rebuild has to do.
 //
-// Printed: each time (best of three turns, taken in turn), the ratios
+// Printed: each time (best of five turns, taken in turn), the ratios
 // rebuild / peer (target at most 3) and check / rebuild (target at most 1),
 // and the peak memory of each, measured in a child process of its own. The
 // rebuild and the check run with a sort budget of 64 MiB and with the
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
       {"check, 8 MiB budget (merge)", run(utility::checkCatalogue, Small)},
   };
   turns[1].work();  // the indexes exist before the first check
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     for (Turn& t : turns) {
       bench::Measure m = bench::inChild(t.work);
       t.best = std::min(t.best, m.seconds);

@@ -168,6 +168,11 @@ std::int16_t KeyIndex::seek(int handle, std::int16_t op, std::string& key, doubl
   if (op < op::First || op > op::Current) return code::InvalidMode;
   // The tree writes `key` only on success, after reading it for Find.
   std::uint32_t record = 0;
+  if (op == op::Next) {  // a walk's every step: the shortest way
+    const std::int16_t rc = t->next(key, record);
+    if (rc == code::Ok) recordNumber = static_cast<double>(record);
+    return rc;
+  }
   std::int16_t rc;
   switch (op) {
     case op::First:
@@ -175,9 +180,6 @@ std::int16_t KeyIndex::seek(int handle, std::int16_t op, std::string& key, doubl
       break;
     case op::Previous:
       rc = t->previous(key, record);
-      break;
-    case op::Next:
-      rc = t->next(key, record);
       break;
     case op::Last:
       rc = t->last(key, record);

@@ -10,12 +10,6 @@
 
 namespace ndx {
 
-void IndexTree::emit(const Position& p, std::string& key, std::uint32_t& record) const {
-  std::uint32_t i = p.steps[p.depth - 1].index;
-  key.assign(reinterpret_cast<const char*>(keyAt(p.leaf.data(), layout_, i)), layout_.keyLength);
-  record = recordAt(p.leaf.data(), layout_, i);
-}
-
 std::int16_t IndexTree::land(Position& p, Where where, std::string& key, std::uint32_t& record) {
   cursor_ = p;
   where_ = where;
@@ -89,36 +83,24 @@ std::int16_t IndexTree::stepCursor(int direction, std::string& key, std::uint32_
   return rc;
 }
 
-std::int16_t IndexTree::next(std::string& key, std::uint32_t& record) {
+std::int16_t IndexTree::nextOut(std::string& key, std::uint32_t& record) {
   if (where_ == Where::AfterLast) return code::EndOfIndex;
   if (where_ == Where::BeforeFirst) {
     std::int16_t rc = first(key, record);
     if (rc == code::EndOfIndex) where_ = Where::AfterLast;
     return rc;
   }
-  Step& s = cursor_.leafStep();
-  if (s.index + 1 < cursor_.leafCount) {
-    ++s.index;
-    emit(cursor_, key, record);
-    return code::Ok;
-  }
-  return stepCursor(1, key, record);
+  return stepCursor(1, key, record);  // on the leaf's last entry
 }
 
-std::int16_t IndexTree::previous(std::string& key, std::uint32_t& record) {
+std::int16_t IndexTree::previousOut(std::string& key, std::uint32_t& record) {
   if (where_ == Where::BeforeFirst) return code::EndOfIndex;
   if (where_ == Where::AfterLast) {
     std::int16_t rc = last(key, record);
     if (rc == code::EndOfIndex) where_ = Where::BeforeFirst;
     return rc;
   }
-  Step& s = cursor_.leafStep();
-  if (s.index > 0) {
-    --s.index;
-    emit(cursor_, key, record);
-    return code::Ok;
-  }
-  return stepCursor(-1, key, record);
+  return stepCursor(-1, key, record);  // on the leaf's first entry
 }
 
 std::int16_t IndexTree::current(std::string& key, std::uint32_t& record) {

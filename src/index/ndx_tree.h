@@ -24,11 +24,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "index/ndx_codes.h"
 #include "index/ndx_format.h"
 #include "index/ndx_page_file.h"
 
@@ -74,8 +76,24 @@ class IndexTree {
   // and leaves the position unchanged on codes other than 123.
   std::int16_t first(std::string& key, std::uint32_t& record);
   std::int16_t last(std::string& key, std::uint32_t& record);
-  std::int16_t next(std::string& key, std::uint32_t& record);
-  std::int16_t previous(std::string& key, std::uint32_t& record);
+  // A step inside the cursor's leaf, the most of any walk, is done here;
+  // the others by nextOut and previousOut.
+  std::int16_t next(std::string& key, std::uint32_t& record) {
+    if (where_ == Where::OnEntry && cursor_.leafStep().index + 1 < cursor_.leafCount) {
+      ++cursor_.leafStep().index;
+      emit(cursor_, key, record);
+      return code::Ok;
+    }
+    return nextOut(key, record);
+  }
+  std::int16_t previous(std::string& key, std::uint32_t& record) {
+    if (where_ == Where::OnEntry && cursor_.leafStep().index > 0) {
+      --cursor_.leafStep().index;
+      emit(cursor_, key, record);
+      return code::Ok;
+    }
+    return previousOut(key, record);
+  }
   std::int16_t current(std::string& key, std::uint32_t& record);
   // The first entry whose leading `length` bytes equal `key` (1 to the key
   // length bytes): 0, or 122 with the position unchanged.
@@ -119,7 +137,28 @@ class IndexTree {
   std::int16_t edge(Position& p, bool leftmost);
   std::int16_t lowerBound(Position& p, const std::uint8_t* key, std::size_t length);
   long long visitBudget() const;
-  void emit(const Position& p, std::string& key, std::uint32_t& record) const;
+  // Sets `key` and `record` from the entry `p` is on.
+  void emit(const Position& p, std::string& key, std::uint32_t& record) const {
+    const std::uint32_t i = p.steps[p.depth - 1].index;
+    const std::uint8_t* bytes = keyAt(p.leaf.data(), layout_, i);
+    // A walk hands out key after key of one length: copying over the last
+    // one costs far less than a general assign.
+    if (key.size() == layout_.keyLength)
+      copyKey(reinterpret_cast<std::uint8_t*>(key.data()), bytes, layout_.keyLength);
+    else
+      key.assign(reinterpret_cast<const char*>(bytes), layout_.keyLength);
+    record = recordAt(p.leaf.data(), layout_, i);
+  }
+  static void copyKey(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {  // two fixed copies that may overlap, no call
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+  std::int16_t nextOut(std::string& key, std::uint32_t& record);
+  std::int16_t previousOut(std::string& key, std::uint32_t& record);
   std::int16_t land(Position& p, Where where, std::string& key, std::uint32_t& record);
   std::int16_t stepCursor(int direction, std::string& key, std::uint32_t& record);
 
