@@ -113,12 +113,24 @@ void KeySorter::finish() {
   const std::size_t share = std::max(capacity_ / runs_.size(), MinimumRunBuffer);
   for (std::size_t r = 0; r < runs_.size(); ++r) {
     runs_[r].buffer.resize(std::min<std::uint64_t>(share, runs_[r].length));
-    if (refill(runs_[r])) heap_.push_back(r);
+    if (refill(runs_[r])) heap_.push_back(Head{runs_[r].buffer[0], r});
   }
-  auto later = [this](std::size_t a, std::size_t b) {
-    return runs_[b].buffer[runs_[b].at] < runs_[a].buffer[runs_[a].at];
-  };
-  std::make_heap(heap_.begin(), heap_.end(), later);
+  for (std::size_t at = heap_.size() / 2; at-- > 0;) siftDown(at);
+}
+
+// Moves the head at `at` down to where neither child is smaller.
+void KeySorter::siftDown(std::size_t at) {
+  const std::size_t n = heap_.size();
+  const Head moving = heap_[at];
+  while (true) {
+    std::size_t child = 2 * at + 1;
+    if (child >= n) break;
+    if (child + 1 < n && heap_[child + 1].item < heap_[child].item) ++child;
+    if (!(heap_[child].item < moving.item)) break;
+    heap_[at] = heap_[child];
+    at = child;
+  }
+  heap_[at] = moving;
 }
 
 bool KeySorter::refill(Run& run) {
@@ -143,19 +155,20 @@ bool KeySorter::next(KeyItem& out) {
   return nextFromRuns(out);
 }
 
+// The smallest head goes out; its run's next item takes its place at the
+// top and sinks (one pass down the heap, not a pop and a push).
 bool KeySorter::nextFromRuns(KeyItem& out) {
   if (heap_.empty()) return false;
-  auto later = [this](std::size_t a, std::size_t b) {
-    return runs_[b].buffer[runs_[b].at] < runs_[a].buffer[runs_[a].at];
-  };
-  std::pop_heap(heap_.begin(), heap_.end(), later);
-  Run& run = runs_[heap_.back()];
-  out = run.buffer[run.at++];
-  if (run.at == run.buffer.size() && !refill(run)) {
+  out = heap_[0].item;
+  Run& run = runs_[heap_[0].run];
+  if (++run.at == run.buffer.size() && !refill(run)) {
+    heap_[0] = heap_.back();
     heap_.pop_back();
+    if (heap_.empty()) return true;
   } else {
-    std::push_heap(heap_.begin(), heap_.end(), later);
+    heap_[0].item = run.buffer[run.at];
   }
+  siftDown(0);
   return true;
 }
 

@@ -78,7 +78,14 @@ class KeySorter {
   std::filesystem::path folder_;
   std::vector<KeyItem> items_;
   std::vector<Run> runs_;
-  std::vector<std::size_t> heap_;  // run numbers, smallest head first
+  // The head item of each run not yet used up, with its run number: a
+  // binary heap, smallest item first, compared without looking into the runs.
+  struct Head {
+    KeyItem item;
+    std::size_t run;
+  };
+  void siftDown(std::size_t at);
+  std::vector<Head> heap_;
   int file_ = -1;
   std::uint64_t written_ = 0;  // items in the run file
   std::uint64_t count_ = 0;
