@@ -243,11 +243,12 @@ void sequentialPeers(const fs::path& dir, std::size_t n) {
       {"LINE - DSK", "3<Down>LAND<F2><F2><F2><F2><F2><F8><snap><Enter>", ""},
   };
   // The scans take turns with cat nine times (each is over in a tenth of a
-  // second, so a busy machine blurs a few), the report run three times.
+  // second, so a busy machine blurs a few), the report run five times, as
+  // often as cat of the report.
   double cat = 1e30, catReport = 1e30;
   for (int round = 0; round < 9; ++round) {
     for (Search& s : searches) {
-      if (&s == &searches[2] && round >= 3) continue;
+      if (&s == &searches[2] && round >= 5) continue;
       cat = std::min(cat, timeCat(catalogueFiles));
       Measured m = runSearch(dir, s.keys, s.total);
       s.best = std::min(s.best, m.seconds);
