@@ -8,8 +8,11 @@
 // rebuild / peer (target at most 3) and check / rebuild (target at most 1),
 // and the peak memory of each, measured in a child process of its own. The
 // rebuild and the check run with a sort budget of 64 MiB and with the
-// default 8 MiB, which makes them merge runs from the disk, to show that
-// memory stays at the budget whatever the catalogue's size.
+// default 8 MiB, which makes the rebuild merge runs from the disk, to show
+// that memory stays at the budget whatever the catalogue's size. A check of
+// sound indexes sorts nothing (it tallies their keys); last, one stale key
+// is put in an index and the check, which then sorts every key and compares
+// entry by entry, is timed too (best of three), against the rebuild.
 //
 // usage: bench-utility [--entries N] [--dir FOLDER]   (default 1000000, $TMPDIR)
 #include <stdlib.h>
@@ -30,6 +33,7 @@
 #include "catalog/memo_block.h"
 #include "catalog/records.h"
 #include "catalog/settings_file.h"
+#include "index/key_index.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
 #include "utility/check/check_work.h"
@@ -120,6 +124,15 @@ void readAndSort(const fs::path& dir) {
   if (keys[0].empty()) bench::fail("no keys read");
 }
 
+// Adds a key no entry holds to the catalogue-number index (record 1).
+void addStaleKey(const fs::path& dir) {
+  ndx::KeyIndex kit([dir](const std::string& name) { return dir / name; });
+  int handle = 0;
+  if (kit.open("STAMPS01", 0, handle)) bench::fail("cannot open the catalogue-number index");
+  if (kit.addKey(handle, "ZZZZZZZZ", 1.0)) bench::fail("cannot add the stale key");
+  kit.close(handle);
+}
+
 struct Turn {
   std::string name;
   std::function<void()> work;
@@ -168,7 +181,7 @@ int main(int argc, char** argv) {
       {"rebuild, 64 MiB sort budget", run(utility::rebuildIndexes, std::size_t{64} << 20)},
       {"rebuild, 8 MiB budget (merge)", run(utility::rebuildIndexes, Small)},
       {"check, 64 MiB sort budget", run(utility::checkCatalogue, std::size_t{64} << 20)},
-      {"check, 8 MiB budget (merge)", run(utility::checkCatalogue, Small)},
+      {"check, 8 MiB budget", run(utility::checkCatalogue, Small)},
   };
   turns[1].work();  // the indexes exist before the first check
   for (int round = 0; round < 5; ++round) {
@@ -178,6 +191,18 @@ int main(int argc, char** argv) {
       t.peakKb = std::max(t.peakKb, m.peakKb);
     }
   }
+  Turn stale{"check, 8 MiB, one stale key", [&dir] {
+                platform::FileSystem files(dir, bench::noEnv());
+                utility::WorkResult r = utility::checkCatalogue(files, budget(Small), {});
+                if (r.findings.total() != 1) bench::fail("the stale key was not the one finding");
+              }};
+  addStaleKey(dir);
+  for (int round = 0; round < 3; ++round) {
+    bench::Measure m = bench::inChild(stale.work);
+    stale.best = std::min(stale.best, m.seconds);
+    stale.peakKb = std::max(stale.peakKb, m.peakKb);
+  }
+  turns.push_back(stale);
   for (const Turn& t : turns)
     std::printf("%-34s %8.3f s   peak %7.1f MiB\n", t.name.c_str(), t.best, t.peakKb / 1024.0);
   const double peer = turns[0].best;
@@ -185,8 +210,9 @@ int main(int argc, char** argv) {
   std::printf("rebuild (merge) / peer    %5.2f  (target at most 3)\n", turns[2].best / peer);
   std::printf("check / rebuild           %5.2f  (target at most 1)\n",
               turns[3].best / turns[1].best);
-  std::printf("check (merge) / rebuild   %5.2f  (target at most 1)\n",
+  std::printf("check / rebuild (merge)   %5.2f  (target at most 1)\n",
               turns[4].best / turns[2].best);
+  std::printf("one stale key: check / rebuild (merge)  %5.2f\n", turns[5].best / turns[2].best);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

@@ -40,10 +40,10 @@ std::string runCheck(platform::FileSystem& fs, const CatalogueInUse& c, const Wo
   files.open(fs, c, Access::Read);
   const bool indexes = c.hasIndexNames && c.settings.indexOn;
   const SortSpace space = sortSpace(fs, c, options);
-  KeySorters expected(space, 4);  // the fourth: an index's entries of one key
+  KeyTallies expected(space);
   EntryWalk walk(files, findings, WalkMode::Check);
   if (catalogueOpen) walk.countMayLag();
-  passOverEntries(files, &walk, indexes ? KeyRule::Expected : KeyRule::None, &expected, progress);
+  passOverEntries(files, &walk, indexes ? KeyRule::Expected : KeyRule::None, expected, progress);
   checkPartRecords(files, findings);
   if (!c.hasIndexNames) {
     findings.note(noIndexNames(c));

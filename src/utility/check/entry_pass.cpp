@@ -26,9 +26,8 @@ bool collects(KeyRule rule, std::int16_t status, std::uint8_t& mark) {
   return false;
 }
 
-}  // namespace
-
-void collectKeys(KeySorters& keys, KeyRule rule, std::uint32_t n, const catalog::MainRecord& r) {
+template <class Keys>
+void collectInto(Keys& keys, KeyRule rule, std::uint32_t n, const catalog::MainRecord& r) {
   std::uint8_t mark = Allowed;
   if (!collects(rule, r.status(), mark)) return;
   const catalog::EntryKeys fields = catalog::entryKeysOf(r);
@@ -38,13 +37,9 @@ void collectKeys(KeySorters& keys, KeyRule rule, std::uint32_t n, const catalog:
   }
 }
 
-KeySorters::KeySorters(const SortSpace& space, std::size_t share)
-    : sorters{KeySorter(space.budget / share, space.folder),
-              KeySorter(space.budget / share, space.folder),
-              KeySorter(space.budget / share, space.folder)} {}
-
-void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySorters* keys,
-                     const Progress& progress, Phase phase) {
+template <class Keys>
+void passOver(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, Keys* keys,
+              const Progress& progress, Phase phase) {
   RecordRuns runs(files, false);
   const std::uint32_t records = runs.records();
   ProgressStep step{phase, 0, records, 0, -1};
@@ -57,7 +52,7 @@ void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySo
       const base::ByteView bytes = run.main(i);
       r.bytes.assign(bytes.begin(), bytes.end());
       if (isUsedRecord(r)) {
-        if (keys && rule != KeyRule::None) collectKeys(*keys, rule, n, r);
+        if (keys && rule != KeyRule::None) collectInto(*keys, rule, n, r);
         if (walk) walk->visit(n, r);
       }
       if (n % ReportEvery == 0) {
@@ -71,6 +66,32 @@ void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySo
   step.done = records;
   step.entry = records;
   tell(progress, step);
+}
+
+}  // namespace
+
+void collectKeys(KeySorters& keys, KeyRule rule, std::uint32_t n, const catalog::MainRecord& r) {
+  collectInto(keys, rule, n, r);
+}
+
+KeySorters::KeySorters(const SortSpace& space, std::size_t share)
+    : sorters{KeySorter(space.budget / share, space.folder),
+              KeySorter(space.budget / share, space.folder),
+              KeySorter(space.budget / share, space.folder)} {}
+
+KeyTallies::KeyTallies(const SortSpace& space)
+    : tallies{KeyTally(space.budget / 4 / sizeof(KeyItem)),
+              KeyTally(space.budget / 4 / sizeof(KeyItem)),
+              KeyTally(space.budget / 4 / sizeof(KeyItem))} {}
+
+void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySorters* keys,
+                     const Progress& progress, Phase phase) {
+  passOver(files, walk, rule, keys, progress, phase);
+}
+
+void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeyTallies& keys,
+                     const Progress& progress, Phase phase) {
+  passOver(files, walk, rule, &keys, progress, phase);
 }
 
 }  // namespace utility

@@ -1,12 +1,13 @@
 // One read of the main file from its first record to its last, in runs
 // (record_runs.h), handing each record to the entry walk and its index keys
-// to three sorters.
+// to three sorters (or to three tallies, key_tally.h).
 #pragma once
 
 #include <array>
 #include <filesystem>
 
 #include "utility/check/entry_walk.h"
+#include "utility/check/key_tally.h"
 #include "utility/parts/key_sorter.h"
 #include "utility/parts/progress.h"
 #include "utility/work/catalogue_in_use.h"
@@ -38,12 +39,22 @@ struct KeySorters {
   KeySorter& operator[](std::size_t i) { return sorters[i]; }
 };
 
+// Three tallies, one an index, each keeping Allowed keys in a quarter of
+// the space's budget at most.
+struct KeyTallies {
+  explicit KeyTallies(const SortSpace& space);
+  std::array<KeyTally, 3> tallies;
+  KeyTally& operator[](std::size_t i) { return tallies[i]; }
+};
+
 // Adds the keys of record n, `r`, to `keys` when `rule` collects them.
 void collectKeys(KeySorters& keys, KeyRule rule, std::uint32_t n, const catalog::MainRecord& r);
 
 // Reads every main record; `walk` may be null, and so may `keys` with
 // KeyRule::None. Reports its progress as `phase`.
 void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeySorters* keys,
+                     const Progress& progress, Phase phase = Phase::ReadingEntries);
+void passOverEntries(CatalogueFiles& files, EntryWalk* walk, KeyRule rule, KeyTallies& keys,
                      const Progress& progress, Phase phase = Phase::ReadingEntries);
 
 }  // namespace utility

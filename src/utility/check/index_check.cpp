@@ -1,5 +1,7 @@
 #include "utility/check/index_check.h"
 
+#include <memory>
+
 #include "catalog/entry_keys.h"
 #include "utility/check/entry_rules.h"
 #include "utility/check/key_comparison.h"
@@ -117,26 +119,59 @@ std::string indexTitle(IndexKind k) {
   return "DENOMINATION";
 }
 
+namespace {
+
+// Index k's entries compared one by one with the sorted expected keys.
+void compareIndex(ndx::KeyIndex& kit, const CatalogueInUse& c, CatalogueFiles& files,
+                  IndexKind k, KeySorter& expected, const SortSpace& space, Findings& findings,
+                  const Progress& progress, ProgressStep& step) {
+  // The check's one pass over the file also compares its entries with
+  // the expected keys; what that finds counts only when the tree is sound.
+  Findings draft(findings.room());
+  KeyComparison compared(expected, space.budget / 4, space.folder, KeyFaultTexts(k, files, draft));
+  int handle = openChecked(kit, c, k, findings, [&](std::string_view key, std::uint32_t record) {
+    compared.add(key, record);
+    if (++step.done % ReportEvery == 0) tell(progress, step);
+  });
+  if (handle == 0) return;
+  kit.close(handle);
+  compared.finish();
+  findings.append(std::move(draft));
+}
+
+}  // namespace
+
 void checkIndexes(ndx::KeyIndex& kit, const CatalogueInUse& c, CatalogueFiles& files,
-                  KeySorters& expected, const SortSpace& space, Findings& findings,
+                  KeyTallies& tallies, const SortSpace& space, Findings& findings,
                   const Progress& progress) {
+  // Made, with a second pass over the entries, only when an index is not
+  // as its tally expects (or a tally could not keep its keys); the indexes
+  // after it are then compared the same way.
+  std::unique_ptr<KeySorters> sorted;
   for (IndexKind k : catalog::allIndexes) {
-    const int slot = static_cast<int>(catalog::indexSlot(k));
-    ProgressStep step{Phase::CheckingIndex, 0, 0, 0, slot};
+    const std::size_t slot = catalog::indexSlot(k);
+    ProgressStep step{Phase::CheckingIndex, 0, 0, 0, static_cast<int>(slot)};
     tell(progress, step);
-    // The check's one pass over the file also compares its entries with
-    // the expected keys; what that finds counts only when the tree is sound.
-    Findings draft(findings.room());
-    KeyComparison compared(expected[catalog::indexSlot(k)], space.budget / 4, space.folder,
-                           KeyFaultTexts(k, files, draft));
-    int handle = openChecked(kit, c, k, findings, [&](std::string_view key, std::uint32_t record) {
-      compared.add(key, record);
-      if (++step.done % ReportEvery == 0) tell(progress, step);
-    });
-    if (handle == 0) continue;
-    kit.close(handle);
-    compared.finish();
-    findings.append(std::move(draft));
+    if (!sorted) {
+      KeyTally& tally = tallies[slot];
+      if (!tally.overflowed()) {
+        tally.beginMatch();
+        int handle =
+            openChecked(kit, c, k, findings, [&](std::string_view key, std::uint32_t record) {
+              tally.match(makeItem(key, record));
+              if (++step.done % ReportEvery == 0) tell(progress, step);
+            });
+        if (handle == 0) continue;  // the finding is that the file is unusable
+        kit.close(handle);
+        if (tally.matches()) continue;
+      }
+      tallies = KeyTallies(space);  // their memory goes to the sorters
+      sorted = std::make_unique<KeySorters>(space, 4);  // the fourth: the comparison's
+      passOverEntries(files, nullptr, KeyRule::Expected, sorted.get(), progress);
+      step = ProgressStep{Phase::CheckingIndex, 0, 0, 0, static_cast<int>(slot)};
+      tell(progress, step);
+    }
+    compareIndex(kit, c, files, k, (*sorted)[slot], space, findings, progress, step);
   }
 }
 

@@ -55,6 +55,7 @@ std::string itemKey(const KeyItem& item, std::size_t keyLength) {
 
 std::uint32_t itemRecord(const KeyItem& item) { return static_cast<std::uint32_t>(item.low >> 8); }
 std::uint8_t itemMark(const KeyItem& item) { return static_cast<std::uint8_t>(item.low); }
+KeyItem unmarked(const KeyItem& item) { return KeyItem{item.high, item.low & ~MarkBits}; }
 
 bool sameEntry(const KeyItem& a, const KeyItem& b) {
   return a.high == b.high && (a.low | MarkBits) == (b.low | MarkBits);

@@ -38,6 +38,8 @@ KeyItem makeItem(std::string_view key, std::uint32_t record, std::uint8_t mark =
 std::string itemKey(const KeyItem& item, std::size_t keyLength);
 std::uint32_t itemRecord(const KeyItem& item);
 std::uint8_t itemMark(const KeyItem& item);
+// The item with mark 0, as an entry read from an index is made.
+KeyItem unmarked(const KeyItem& item);
 // Same key and record number, whatever the marks.
 bool sameEntry(const KeyItem& a, const KeyItem& b);
 // Ordered by key and record number only.
