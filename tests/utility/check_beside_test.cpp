@@ -129,6 +129,32 @@ TEST(CheckBeside, AProgramSavingMeanwhileLeavesNoFindingInTwoThousandChecks) {
   EXPECT_GT(u.size("STAMPS.DAT"), Entries * catalog::MainRecordLength) << "it saved new entries";
 }
 
+// A whole session of the program (it opens the catalogue, saves a new entry
+// and closes it) while one check runs leaves no lock to see at either end;
+// the files it changed make the check look again, with saves held off, so
+// what the first look read half before and half after the save is no finding.
+TEST(CheckBeside, ASessionWithinOneCheckMakesItLookAgain) {
+  UtilityCatalogue u;
+  testing_support::storeEntries(u.program, testing_support::numberedEntries(12));
+  ASSERT_TRUE(u.indexes(true).allWell());
+  bool saved = false;
+  const utility::Progress progress = [&](const utility::ProgressStep&) {
+    if (saved) return true;
+    saved = true;
+    const pid_t session = ::fork();
+    if (session == 0) {
+      u.program.run("1N13<Enter>NEW<Enter>D<Enter><Enter><Enter><Enter><F5><snap><F10>");
+      _exit(0);
+    }
+    ::waitpid(session, nullptr, 0);
+    return true;
+  };
+  const utility::WorkResult r = utility::checkCatalogue(u.fs, u.options, progress);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(r.allWell()) << r.message << "\n" << joined(r.report);
+  EXPECT_EQ(u.size("STAMPS.DAT"), 13 * catalog::MainRecordLength) << "the session saved its entry";
+}
+
 // The new-entry screen stores the entry count when it is left: until then,
 // while the catalogue program holds the catalogue, the lag is its own and a
 // note; once no program holds it, a count behind the records is a finding.

@@ -8,9 +8,17 @@
 // (platform/save_lock.h: the look waits for a save in progress, and the
 // next save waits for the look); that look's findings are what is there.
 // A save that does not end in time (stopped at a message) leaves the looks
-// unheld, and only what every look found is reported.
+// unheld, and only what every look found is reported. A session of the
+// program that opens, saves and closes while one check runs leaves no lock
+// to see at either end, but it changes the files: a change of any of them
+// during the check counts as the program having the catalogue open.
 #include "utility/check/check_work.h"
 
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "base/dos_error.h"
 #include "platform/file_lock.h"
 #include "platform/save_lock.h"
 #include "utility/check/check_steps.h"
@@ -26,6 +34,28 @@ bool catalogueOpen(const platform::FileSystem& fs, const CatalogueInUse& c) {
   return platform::FileLock::inUse(fs.resolve(c.files.mainFile));
 }
 
+// Each catalogue file's size and time of last change (of its bytes or its
+// inode), as stat gives them; a file not there (or not named) as -1.
+std::vector<long long> fileStamps(const platform::FileSystem& fs, const CatalogueInUse& c) {
+  std::vector<std::string> names = {c.files.mainFile, c.files.secondPageFile, c.files.headerFile,
+                                    c.files.memoFile};
+  if (c.hasIndexNames)
+    for (const std::string& index : c.files.indexFiles) names.push_back(index + ".NDX");
+  std::vector<long long> stamps;
+  for (const std::string& name : names) {
+    struct stat st {};
+    bool there = false;
+    try {
+      there = ::stat(fs.resolve(name).c_str(), &st) == 0;
+    } catch (const base::DosError&) {
+    }
+    stamps.push_back(there ? static_cast<long long>(st.st_size) : -1);
+    stamps.push_back(there ? static_cast<long long>(st.st_ctim.tv_sec) : -1);
+    stamps.push_back(there ? static_cast<long long>(st.st_ctim.tv_nsec) : -1);
+  }
+  return stamps;
+}
+
 }  // namespace
 
 WorkResult checkCatalogue(platform::FileSystem& fs, const WorkOptions& options,
@@ -36,9 +66,10 @@ WorkResult checkCatalogue(platform::FileSystem& fs, const WorkOptions& options,
     const CatalogueInUse c = findCatalogueInUse(fs);
     catalog::Catalog holder(fs);
     if (!takeReadLock(fs, holder, c, result)) return;
+    const std::vector<long long> before = fileStamps(fs, c);
     bool open = catalogueOpen(fs, c);
     std::string opening = runCheck(fs, c, options, progress, result.findings, open);
-    open = open || catalogueOpen(fs, c);
+    open = open || catalogueOpen(fs, c) || fileStamps(fs, c) != before;
     for (int look = 1; open && look < MostLooks && !result.findings.empty(); ++look) {
       platform::SaveLock saves;
       const bool held =
