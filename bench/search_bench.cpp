@@ -329,13 +329,13 @@ void indexedPeers(const fs::path& dir, std::size_t n) {
   for (const Run& r : runs) std::printf("%-15s %10.3f %16ld\n", r.name, r.best, r.peakKb);
   std::printf(
       "\nindexed search for a country of %zu entries (0.1%%), sequential / indexed:\n"
-      "  every one found and written to LINE - DSK: %.1f (target at least 30)\n"
-      "  every one read and tested, none found:     %.1f (target at least 50)\n",
+      "  every one found and written to LINE - DSK, F8 / F6: %.1f (target at least 30)\n"
+      "  every one read and tested, none found, F8 / F6:     %.1f (target at least 50)\n",
       held, runs[0].best / runs[1].best, runs[2].best / runs[3].best);
   std::printf(
       "listing in index order to LINE - DSK / range listing (target at most 3):\n"
-      "  by country (records read 1,000 apart): %.2f\n"
-      "  by catalogue number:                   %.2f\n",
+      "  by country (records read 1,000 apart), F4 / F3: %.2f\n"
+      "  by catalogue number, F4 / F3:                   %.2f\n",
       listings[1].best / listings[0].best, listings[2].best / listings[0].best);
 }
 

@@ -206,13 +206,15 @@ int main(int argc, char** argv) {
   for (const Turn& t : turns)
     std::printf("%-34s %8.3f s   peak %7.1f MiB\n", t.name.c_str(), t.best, t.peakKb / 1024.0);
   const double peer = turns[0].best;
-  std::printf("\nrebuild / peer            %5.2f  (target at most 3)\n", turns[1].best / peer);
-  std::printf("rebuild (merge) / peer    %5.2f  (target at most 3)\n", turns[2].best / peer);
-  std::printf("check / rebuild           %5.2f  (target at most 1)\n",
+  std::printf("\nrebuild / read and sort (peer)           %5.2f  (target at most 3)\n",
+              turns[1].best / peer);
+  std::printf("rebuild (merge) / read and sort (peer)   %5.2f  (target at most 3)\n",
+              turns[2].best / peer);
+  std::printf("check / rebuild                          %5.2f  (target at most 1)\n",
               turns[3].best / turns[1].best);
-  std::printf("check / rebuild (merge)   %5.2f  (target at most 1)\n",
+  std::printf("check / rebuild (merge)                  %5.2f  (target at most 1)\n",
               turns[4].best / turns[2].best);
-  std::printf("one stale key: check / rebuild (merge)  %5.2f\n", turns[5].best / turns[2].best);
+  std::printf("one stale key: check / rebuild (merge)   %5.2f\n", turns[5].best / turns[2].best);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;
