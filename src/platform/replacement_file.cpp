@@ -40,6 +40,23 @@ std::string freshTag() {
 ReplacementFile::ReplacementFile(std::filesystem::path target, TargetLinks links)
     : target_(std::move(target)) {
   struct stat st {};
+  if (links == TargetLinks::Follow && ::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    struct stat leads {};
+    if (::stat(target_.c_str(), &leads) == 0 && !S_ISREG(leads.st_mode) &&
+        !S_ISDIR(leads.st_mode)) {
+      openDirect(0);  // a link to a device or a FIFO (/dev/stdout): written through
+      return;
+    }
+    // The user named the link: the file it leads to is replaced as any
+    // other (a new file beside it, renamed over it), and the link stays.
+    std::error_code ec;
+    std::filesystem::path leadsTo = std::filesystem::weakly_canonical(target_, ec);
+    if (ec) {
+      errno = ec.value();
+      failWithErrno();
+    }
+    target_ = std::move(leadsTo);
+  }
   if (::lstat(target_.c_str(), &st) != 0) {
     if (errno != ENOENT) failWithErrno();
     openFresh();
@@ -51,10 +68,7 @@ ReplacementFile::ReplacementFile(std::filesystem::path target, TargetLinks links
     hasMode_ = true;
     openFresh();
   } else if (S_ISLNK(st.st_mode)) {
-    if (links == TargetLinks::Replace)
-      openFresh();
-    else
-      openDirect(O_TRUNC);
+    openFresh();  // a link the program did not make is replaced, not followed
   } else {
     openDirect(O_NOFOLLOW);  // a FIFO or a device under this very name
   }

@@ -13,9 +13,11 @@
 // A target that exists and is not a regular file (a FIFO, a device,
 // /dev/stdout) is written directly, without a new file or a rename, so the
 // device stays what it is. A symbolic link at the target is replaced like a
-// file when the program formed the name itself (TargetLinks::Replace), and
-// written through when the user named it (TargetLinks::Follow). A folder is
-// refused (DosError 75). Other failures raise the DosError of their errno.
+// file when the program formed the name itself (TargetLinks::Replace); when
+// the user named it (TargetLinks::Follow) the file it leads to is the target,
+// replaced in the same way, and the link stays (a link to a device or FIFO,
+// as /dev/stdout, is written through). A folder is refused
+// (DosError 75). Other failures raise the DosError of their errno.
 #pragma once
 
 #include <sys/types.h>
@@ -29,7 +31,7 @@ namespace platform {
 
 enum class TargetLinks {
   Replace,  // a link at the target is replaced; nothing is written through it
-  Follow,   // a link at the target is written through, as the user named it
+  Follow,   // what a link at the target leads to is replaced, as the user named it
 };
 
 // Six capitals and digits from the system's random source: part of a name
@@ -61,13 +63,14 @@ class ReplacementFile {
 
   // Whether the target is written directly (no new file, no rename).
   bool direct() const { return direct_; }
+  // The file replaced (what a followed link leads to).
   const std::filesystem::path& target() const { return target_; }
   // The new file's name until commit(), empty when direct.
   const std::filesystem::path& temporary() const { return temporary_; }
 
  private:
   void openFresh();
-  void openDirect(int flags);
+  void openDirect(int flags);  // never O_TRUNC: only devices and FIFOs
   void discard() noexcept;
 
   std::filesystem::path target_, temporary_;

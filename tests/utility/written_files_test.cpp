@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "platform/replacement_file.h"
 #include "utility/exchange/report_files.h"
 #include "utility/work/backup.h"
 #include "utility_fixture.h"
@@ -122,6 +123,33 @@ TEST(WrittenFiles, AFifoOrADeviceIsWrittenDirectlyAndAFileKeepsItsMode) {
   EXPECT_EQ(testing_support::readFile(plain), csv);
   EXPECT_EQ(fs::status(plain).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A link the user names as the target leads to the file that is replaced:
+// the link stays, the file it leads to gets the new bytes by a rename, and
+// until then it keeps its old ones (a write stopped half-way loses nothing).
+TEST(WrittenFiles, ALinkTheUserNamesLeadsToTheFileReplacedWhole) {
+  UtilityCatalogue u;
+  u.makeBase();
+  const fs::path plain = u.dir() / "PLAIN.CSV";
+  ASSERT_EQ(utility::exportEntries(u.fs, plain, false, u.options).outcome, Outcome::Done);
+  testing_support::TempDir elsewhere;
+  const fs::path real = elsewhere.path() / "REAL.CSV";
+  writeFile(real, "old");
+  const fs::path link = u.dir() / "LINK.CSV";
+  fs::create_symlink(real, link);
+  {
+    platform::ReplacementFile stopped(link, platform::TargetLinks::Follow);
+    EXPECT_EQ(stopped.target(), fs::canonical(real));
+    stopped.write("new", 3);
+  }  // never committed
+  EXPECT_EQ(testing_support::readFile(real), "old");
+  ASSERT_EQ(utility::exportEntries(u.fs, link, false, u.options).outcome, Outcome::Done);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(fs::read_symlink(link), real);
+  EXPECT_EQ(testing_support::readFile(real), testing_support::readFile(plain));
+  for (const auto& e : fs::directory_iterator(elsewhere.path()))
+    EXPECT_EQ(e.path().filename(), "REAL.CSV") << "no new file is left beside it";
 }
 
 // Every file of the catalogue, under its own name in another case, through
