@@ -12,6 +12,7 @@
 
 #include "catalog/header_file.h"
 #include "index/key_index.h"
+#include "old_catalogue.h"
 #include "support/chain_check.h"
 #include "utility_fixture.h"
 
@@ -19,18 +20,6 @@ namespace utility_test {
 namespace {
 
 using utility::Outcome;
-
-constexpr std::uint32_t OldEntries = 100;
-
-// The old catalogue: entries at the Advanced level, a memo, indexes on.
-void makeOld(UtilityCatalogue& u) {
-  testing_support::storeEntries(u.program, testing_support::numberedEntries(OldEntries), 3);
-  for (std::uint32_t n = 1; n <= OldEntries; ++n)
-    testing_support::storeSecond(u.program, n, testing_support::secondPageRecord({"T"}));
-  u.addMemo(50, 1, {"OLD MEMO"});
-  u.storeMemoPointer(22);
-  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
-}
 
 std::string csvOf(std::uint32_t rows) {
   std::string text = "CATALOG #,COUNTRY,TYPE,STATUS,MEMO\r\n";

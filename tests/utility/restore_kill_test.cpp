@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "old_catalogue.h"
 #include "utility/work/backup_manifest.h"
 #include "utility/work/restore_work.h"
 #include "utility_fixture.h"
@@ -20,17 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using utility::Outcome;
 using Files = std::map<std::string, std::string>;
-
-constexpr std::uint32_t OldEntries = 100;
-
-void makeOld(UtilityCatalogue& u) {
-  testing_support::storeEntries(u.program, testing_support::numberedEntries(OldEntries), 3);
-  for (std::uint32_t n = 1; n <= OldEntries; ++n)
-    testing_support::storeSecond(u.program, n, testing_support::secondPageRecord({"T"}));
-  u.addMemo(50, 1, {"OLD MEMO"});
-  u.storeMemoPointer(22);
-  ASSERT_EQ(u.indexes(true).outcome, Outcome::Done);
-}
 
 std::string csvOf(std::uint32_t rows) {
   std::string text = "CATALOG #,COUNTRY,TYPE,MEMO\r\n";

@@ -18,10 +18,10 @@
 
 #include <vector>
 
-#include "base/dos_error.h"
 #include "platform/file_lock.h"
 #include "platform/save_lock.h"
 #include "utility/check/check_steps.h"
+#include "utility/work/own_files.h"
 #include "utility/work/work_steps.h"
 
 namespace utility {
@@ -35,20 +35,12 @@ bool catalogueOpen(const platform::FileSystem& fs, const CatalogueInUse& c) {
 }
 
 // Each catalogue file's size and time of last change (of its bytes or its
-// inode), as stat gives them; a file not there (or not named) as -1.
+// inode), as stat gives them; a file not there as -1.
 std::vector<long long> fileStamps(const platform::FileSystem& fs, const CatalogueInUse& c) {
-  std::vector<std::string> names = {c.files.mainFile, c.files.secondPageFile, c.files.headerFile,
-                                    c.files.memoFile};
-  if (c.hasIndexNames)
-    for (const std::string& index : c.files.indexFiles) names.push_back(index + ".NDX");
   std::vector<long long> stamps;
-  for (const std::string& name : names) {
+  for (const OwnFile& f : ownFiles(fs, c, CheckReport::Left)) {
     struct stat st {};
-    bool there = false;
-    try {
-      there = ::stat(fs.resolve(name).c_str(), &st) == 0;
-    } catch (const base::DosError&) {
-    }
+    const bool there = ::stat(f.path.c_str(), &st) == 0;
     stamps.push_back(there ? static_cast<long long>(st.st_size) : -1);
     stamps.push_back(there ? static_cast<long long>(st.st_ctim.tv_sec) : -1);
     stamps.push_back(there ? static_cast<long long>(st.st_ctim.tv_nsec) : -1);
